@@ -1,0 +1,233 @@
+// The stand-in PC: ports, interrupts, the service points and the program's end.
+#include "pc/machine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace pc {
+
+namespace {
+Machine* current = nullptr;
+}
+
+Machine& Current() { return *current; }
+void MakeCurrent(Machine* machine) { current = machine; }
+bool HasCurrent() { return current != nullptr; }
+
+Machine::Machine(Host& host, size_t heapCapacity) : heap(heapCapacity), host_(host) {
+  vectors[8] = &BiosTimerInterrupt;
+  vectors[9] = &BiosKeyboardInterrupt;
+}
+
+Machine::~Machine() {
+  if (current == this) current = nullptr;
+}
+
+// --- Ports -------------------------------------------------------------------
+
+uint8_t Machine::In(uint16_t port) {
+  Service();
+  switch (port) {
+    case 0x3DA: return ReadRetrace();
+    case 0x60: return keyboard.ReadData();
+    case 0x61: return port61_;
+    case 0x64: return keyboard.ReadStatus();
+    case 0x21: return pic.Mask();
+    default: return 0xFF;  // no device answers: the bus floats high
+  }
+}
+
+void Machine::Out(uint16_t port, uint8_t value) {
+  if (tracePorts) portWrites.push_back({port, value});
+  switch (port) {
+    case 0x3C8: vga.WriteIndex(value); break;
+    case 0x3C9: vga.WriteData(value); break;
+    case 0x20: pic.WriteCommand(value); break;
+    case 0x21: pic.WriteMask(value); break;
+    case 0x40: pit.WriteCounter0(value, Now()); break;
+    case 0x43: pit.WriteMode(value, Now()); break;
+    case 0x60: keyboard.WriteData(value); break;
+    case 0x61: port61_ = value; break;
+    default: break;  // absent devices ignore writes
+  }
+  // The end of an interrupt, or a command the keyboard answers, can let the
+  // next interrupt in at once.
+  if (port == 0x20 || port == 0x60) DeliverInterrupts();
+}
+
+uint8_t Machine::ReadRetrace() {
+  // A program that reads the status again and finds it unchanged is waiting
+  // for the next edge of the retrace signal: let the time pass until then.
+  Nanos now = Now();
+  bool active = RetraceActive(now);
+  if (retraceKnown_ && active == retraceLast_ && !InHandler()) {
+    const int64_t frame = FrameAt(now);
+    const Nanos edge = active ? FrameStart(frame) + kRetraceLength : FrameStart(frame + 1);
+    WaitUntil(edge);
+    active = RetraceActive(Now());
+  }
+  retraceKnown_ = true;
+  retraceLast_ = active;
+  return static_cast<uint8_t>(active ? 0x09 : 0x00);  // bit 3 vertical, bit 0 display off
+}
+
+// --- Interrupts --------------------------------------------------------------
+
+void Machine::EnableInterrupts() {
+  interruptsEnabled_ = true;
+  DeliverInterrupts();
+}
+
+void Machine::DeliverInterrupts() {
+  // Interrupts come in between the main flow's steps only, never inside a
+  // handler: the handlers of this system never rely on nesting.
+  if (!interruptsEnabled_ || delivering_ || handlerDepth_ > 0) return;
+  delivering_ = true;
+  for (;;) {
+    if (keyboard.Pending() && !pic.Requested(1) && !pic.InService(1)) {
+      keyboard.LoadNext();
+      pic.Raise(1);
+    }
+    const int line = pic.Next();
+    if (line < 0) break;
+    pic.Acknowledge(line);
+    const Vector handler = vectors[static_cast<size_t>(8 + line)];
+    const bool wasEnabled = interruptsEnabled_;
+    interruptsEnabled_ = false;
+    ++handlerDepth_;
+    try {
+      if (handler != nullptr) handler();
+    } catch (...) {
+      --handlerDepth_;
+      interruptsEnabled_ = wasEnabled;
+      delivering_ = false;
+      throw;
+    }
+    --handlerDepth_;
+    interruptsEnabled_ = wasEnabled;
+  }
+  delivering_ = false;
+}
+
+void Machine::Intr(uint8_t number, Registers& regs) {
+  if (number == 0x33) {
+    Poll();
+    mouse.Call(regs);
+    return;
+  }
+  Service();
+}
+
+// --- Service points and time -----------------------------------------------
+
+void Machine::CatchUp() {
+  if (handlerDepth_ > 0) return;
+  if (!ending_) {
+    const int stop = stopRequest_.exchange(-1);
+    if (stop >= 0) throw ProgramEnd{stop, 0};
+  }
+  host_.Pump(*this);
+  const Nanos now = Now();
+  // Each timer tick is its own interrupt; ticks missed while interrupts were
+  // off collapse into one request, as on the real controller.
+  int catchUp = 0;
+  while (pit.NextTick() <= now) {
+    pit.TickTaken();
+    pic.Raise(0);
+    if (interruptsEnabled_) DeliverInterrupts();
+    if (++catchUp == 64) break;  // after a long stall the clock is not chased
+  }
+  DeliverInterrupts();
+  const int64_t frame = FrameAt(now);
+  if (frame != lastFrame_) {
+    lastFrame_ = frame;
+    host_.Frame(*this);
+  }
+}
+
+void Machine::Service() { CatchUp(); }
+
+void Machine::Poll() {
+  CatchUp();
+  if (handlerDepth_ > 0) return;
+  const int64_t frame = FrameAt(Now());
+  if (frame != pollFrame_ || inputSerial_ != pollSerial_) {
+    pollFrame_ = frame;
+    pollSerial_ = inputSerial_;
+    pollsSeen_ = 0;
+    return;
+  }
+  if (++pollsSeen_ <= kFreePollsPerFrame) return;
+  SleepUntil(FrameStart(frame + 1), true);
+  pollFrame_ = FrameAt(Now());
+  pollSerial_ = inputSerial_;
+  pollsSeen_ = 0;
+}
+
+Nanos Machine::NextDeadline(Nanos limit) {
+  return std::min({limit, pit.NextTick(), FrameStart(FrameAt(Now()) + 1)});
+}
+
+void Machine::SleepUntil(Nanos deadline, bool wakeOnInput) {
+  const uint64_t serial = inputSerial_;
+  while (Now() < deadline) {
+    host_.Sleep(*this, NextDeadline(deadline));
+    CatchUp();
+    if (wakeOnInput && inputSerial_ != serial) return;
+  }
+}
+
+void Machine::WaitUntil(Nanos deadline) {
+  CatchUp();
+  if (handlerDepth_ > 0) return;
+  SleepUntil(deadline, false);
+}
+
+// --- The program's end ---------------------------------------------------------
+
+int Machine::Run(const std::function<void()>& program) {
+  MakeCurrent(this);
+  ProgramEnd end{0, 0};
+  try {
+    program();
+  } catch (const ProgramEnd& e) {
+    end = e;
+  }
+  // The exit chain, last linked first. A step that ends the program itself
+  // replaces the status, as a run-time error in an exit procedure would.
+  ending_ = true;
+  while (exitProc != nullptr) {
+    const ExitStep step = exitProc;
+    exitProc = nullptr;
+    try {
+      step();
+    } catch (const ProgramEnd& e) {
+      end = e;
+    }
+  }
+  if (end.runError != 0) {
+    std::fprintf(stderr, "Runtime error %u\n", static_cast<unsigned>(end.runError));
+    std::fflush(stderr);
+  }
+  return end.status;
+}
+
+// --- The BIOS's own handlers -------------------------------------------------
+
+void BiosTimerInterrupt() {
+  Machine& m = Current();
+  ++m.biosTicks;
+  m.Out(0x20, 0x20);
+}
+
+void BiosKeyboardInterrupt() {
+  // The BIOS would fill its keyboard buffer; nothing in this system reads it.
+  Machine& m = Current();
+  (void)m.In(0x60);
+  const uint8_t control = m.In(0x61);
+  m.Out(0x61, static_cast<uint8_t>(control | 0x80));
+  m.Out(0x61, control);
+  m.Out(0x20, 0x20);
+}
+
+}  // namespace pc

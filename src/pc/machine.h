@@ -1,0 +1,145 @@
+// The stand-in PC: its devices, its clock, and the service points at which the
+// host catches up (delivers input and timer interrupts, shows frames, sleeps).
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pc/clock.h"
+#include "pc/heap.h"
+#include "pc/keyboard_controller.h"
+#include "pc/mouse_driver.h"
+#include "pc/pc.h"
+#include "pc/pic.h"
+#include "pc/pit.h"
+#include "pc/vga.h"
+
+namespace pc {
+
+class Machine;
+
+// What connects the machine to the world: a window, or a script with virtual time.
+class Host {
+ public:
+  virtual ~Host() = default;
+  // The PC's clock.
+  virtual Nanos Now() = 0;
+  // Hands input that is due by Now() to the machine's devices.
+  virtual void Pump(Machine& machine) = 0;
+  // Waits until `deadline`, or less when input arrives first.
+  virtual void Sleep(Machine& machine, Nanos deadline) = 0;
+  // A vertical retrace has begun: show the screen if it changed.
+  virtual void Frame(Machine& machine) = 0;
+};
+
+// Thrown to end the program from anywhere; the program's entry catches it.
+struct ProgramEnd {
+  int status;
+  uint16_t runError;  // 0 for a plain end
+};
+
+// Where the text screen's output goes.
+struct TextSink {
+  int fd = 1;
+  bool clearOnTerminal = true;  // a headless run never writes escape codes
+};
+
+class Machine {
+ public:
+  explicit Machine(Host& host, size_t heapCapacity = Heap::kDefaultCapacity);
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Host& host() { return host_; }
+  Vga vga;
+  Pic pic;
+  Pit pit;
+  KeyboardController keyboard;
+  MouseDriver mouse;
+  Heap heap;
+  Processor cpu;
+  TextSink text;
+  std::array<Vector, 256> vectors{};
+  ExitStep exitProc = nullptr;
+  uint32_t biosTicks = 0;  // the BIOS time of day, 0040h:006Ch
+
+  // Every port write, when `tracePorts` is set.
+  struct PortWrite {
+    uint16_t port;
+    uint8_t value;
+  };
+  bool tracePorts = false;
+  std::vector<PortWrite> portWrites;
+
+  // Devices bump this when input changes what a poll would see.
+  void InputChanged() { ++inputSerial_; }
+
+  Nanos Now() { return host_.Now(); }
+  uint8_t In(uint16_t port);
+  void Out(uint16_t port, uint8_t value);
+  void Intr(uint8_t number, Registers& regs);
+  void DisableInterrupts() { interruptsEnabled_ = false; }
+  void EnableInterrupts();
+  bool InterruptsEnabled() const { return interruptsEnabled_; }
+  bool InHandler() const { return handlerDepth_ > 0; }
+
+  // A call into BIOS, DOS or a driver: the host catches up.
+  void Service();
+  // A poll of input state: after a few polls that saw nothing new within one
+  // frame, the machine sleeps until the next frame or the next input.
+  void Poll();
+  // Time passes until `deadline` on the PC's clock; interrupts and frames go on.
+  void WaitUntil(Nanos deadline);
+
+  // Ends the run at the next service point with `status` (a closed window, a
+  // signal). Safe to call from a signal handler.
+  void RequestStop(int status) { stopRequest_.store(status); }
+  // Set while the exit chain runs: the program is ending, nothing stops it twice.
+  bool Ending() const { return ending_; }
+
+  // Runs `program` as the program's body: catches its end, runs the exit
+  // chain, prints a run-time error report, and returns the exit status.
+  int Run(const std::function<void()>& program);
+
+  static constexpr int kFreePollsPerFrame = 16;
+
+ private:
+  void CatchUp();        // input, timer ticks, frames up to now
+  void DeliverInterrupts();
+  void SleepUntil(Nanos deadline, bool wakeOnInput);
+  Nanos NextDeadline(Nanos limit);
+  uint8_t ReadRetrace();
+
+  Host& host_;
+  bool interruptsEnabled_ = true;
+  bool delivering_ = false;
+  int handlerDepth_ = 0;
+  bool ending_ = false;
+  std::atomic<int> stopRequest_{-1};
+  int64_t lastFrame_ = -1;  // frame index last shown to the host
+  uint64_t inputSerial_ = 0;
+  // Poll bookkeeping.
+  int64_t pollFrame_ = -1;
+  uint64_t pollSerial_ = 0;
+  int pollsSeen_ = 0;
+  // Retrace reads: a read that sees what the previous one saw waits for the edge.
+  bool retraceKnown_ = false;
+  bool retraceLast_ = false;
+  uint8_t port61_ = 0;
+};
+
+// The machine that the free functions of pc.h act on.
+Machine& Current();
+void MakeCurrent(Machine* machine);
+bool HasCurrent();
+
+// The BIOS's own interrupt handlers, the ones found in vectors 8 and 9 at start.
+void BiosTimerInterrupt();
+void BiosKeyboardInterrupt();
+
+}  // namespace pc

@@ -1,0 +1,98 @@
+// The stand-in PC as the system's modules see it: ports, interrupts, BIOS, DOS
+// and the run time. Every call acts on the machine made current by the host.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace pc {
+
+// --- Processor -------------------------------------------------------------
+
+// A software-interrupt register set, in the order the mouse module keeps it.
+struct Registers {
+  uint16_t ax = 0, bx = 0, cx = 0, dx = 0, bp = 0, si = 0, di = 0, ds = 0, es = 0, flags = 0;
+};
+
+// What the processor identification can observe of the processor.
+struct Processor {
+  bool pushSpStoresDecremented = false;  // 8086/8088 behaviour of PUSH SP
+  bool shiftCountNotMasked = false;      // 8086/8088: SHL r16, 32 clears the register
+  uint8_t sgdtLastByte = 0;              // FFh on an 80286
+  bool alignmentCheckFlips = true;       // EFLAGS bit 18 exists (80486 and later)
+  bool protectionEnabled = true;         // machine status word bit 0
+};
+const Processor& Cpu();
+
+void DisableInterrupts();  // CLI
+void EnableInterrupts();   // STI; a pending hardware interrupt may be taken at once
+
+// --- I/O ports and interrupts ----------------------------------------------
+
+uint8_t In(uint16_t port);
+void Out(uint16_t port, uint8_t value);
+
+// An interrupt vector: a handler with no arguments, as hardware calls it.
+using Vector = void (*)();
+Vector GetIntVec(uint8_t number);             // DOS function 35h
+void SetIntVec(uint8_t number, Vector vector);  // DOS function 25h
+
+// Issues a software interrupt with the register set; the results are stored
+// back into it. The stand-in answers interrupt 33h (the mouse driver).
+void Intr(uint8_t number, Registers& regs);
+
+// --- Video BIOS and VGA memory -----------------------------------------------
+
+uint8_t BiosVideoMode();                 // the byte at 0040h:0049h
+void BiosSetVideoMode(uint8_t mode);     // INT 10h, AH = 00h
+void BiosLoadDacBlock(uint16_t first, uint16_t count, const uint8_t* table);  // INT 10h, 1012h
+uint8_t* ScreenMemory();                 // A000h:0000h, 65536 bytes
+constexpr size_t kScreenMemorySize = 65536;
+
+// BIOS wait (INT 15h, AH = 86h): returns after the given time on the PC's clock.
+void BiosWait(uint32_t microseconds);
+
+// --- Run time ---------------------------------------------------------------
+
+// Heap blocks; a request that cannot be met ends the program with error 203.
+void* GetMem(size_t size);
+void FreeMem(void* block, size_t size);
+
+// Ends the program: the exit chain runs, then the process ends with `code`.
+[[noreturn]] void Halt(uint8_t code);
+// Ends the program with a run-time error: exit chain, a one-line report on
+// the console, and the error number as the exit status.
+[[noreturn]] void RunError(uint16_t code);
+
+constexpr uint16_t kErrorReadPastEnd = 100;
+constexpr uint16_t kErrorDiskWrite = 101;
+constexpr uint16_t kErrorFileNotOpen = 103;
+constexpr uint16_t kErrorDivisionByZero = 200;
+constexpr uint16_t kErrorHeapOverflow = 203;
+
+// The program-wide exit chain. A module links in by saving the current entry
+// and putting its own in its place; its exit step puts the saved entry back.
+using ExitStep = void (*)();
+ExitStep ExitProc();
+void SetExitProc(ExitStep step);
+
+// Division as the run time does it: a zero divisor ends the program with 200.
+template <typename T>
+T Div(T a, T b) {
+  if (b == 0) RunError(kErrorDivisionByZero);
+  return static_cast<T>(a / b);
+}
+template <typename T>
+T Mod(T a, T b) {
+  if (b == 0) RunError(kErrorDivisionByZero);
+  return static_cast<T>(a % b);
+}
+
+// The text-screen service. TextScreenInit is the run time's own start-up step;
+// a failed write ends the program with an I/O error.
+void TextScreenInit();
+void TextClear();
+void TextWriteLine(std::string_view cp437);
+
+}  // namespace pc
