@@ -24,8 +24,10 @@ constexpr int64_t kFrameNumerator = 14'368'000'000;
 constexpr int64_t kFrameDenominator = 1007;
 constexpr Nanos kRetraceLength = 2 * 800 * kSecond / 25'175'000;  // two lines of sync
 
+// The first nanosecond of frame k (rounded up, so that FrameAt(FrameStart(k)) == k).
 constexpr Nanos FrameStart(int64_t frame) {
-  return MulDiv(frame, kFrameNumerator, kFrameDenominator);
+  return MulDiv(frame, kFrameNumerator, kFrameDenominator) +
+         (MulDiv(frame, kFrameNumerator, 1) % kFrameDenominator != 0 ? 1 : 0);
 }
 constexpr int64_t FrameAt(Nanos t) { return MulDiv(t, kFrameDenominator, kFrameNumerator); }
 constexpr bool RetraceActive(Nanos t) { return t - FrameStart(FrameAt(t)) < kRetraceLength; }

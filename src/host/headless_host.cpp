@@ -1,0 +1,79 @@
+// The headless host.
+#include "host/headless_host.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "host/frame.h"
+#include "host/png_writer.h"
+
+namespace host {
+
+HeadlessHost::HeadlessHost(Script script, std::string shotDir)
+    : script_(std::move(script)), shotDir_(std::move(shotDir)) {}
+
+void HeadlessHost::Pump(pc::Machine& machine) {
+  while (next_ < script_.events.size() && EventTime(script_.events[next_]) <= now_) {
+    Apply(machine, script_.events[next_]);
+    ++next_;
+  }
+}
+
+void HeadlessHost::Sleep(pc::Machine& machine, pc::Nanos deadline) {
+  pc::Nanos target = deadline;
+  if (next_ < script_.events.size()) {
+    target = std::min(target, EventTime(script_.events[next_]));
+  } else {
+    const pc::Nanos limit = pc::FrameStart(script_.endFrame) + kGrace;
+    if (target > limit) {
+      now_ = std::max(now_, limit);
+      std::fprintf(stderr, "vorna-replay: the program still runs 10 s after the script's end\n");
+      throw pc::ProgramEnd{kTimeoutStatus, 0};
+    }
+  }
+  now_ = std::max(now_, target);
+  Pump(machine);
+}
+
+void HeadlessHost::Apply(pc::Machine& machine, const ScriptEvent& event) {
+  using Kind = ScriptEvent::Kind;
+  switch (event.kind) {
+    case Kind::KeyDown:
+      for (uint8_t b : MakeBytes(event.key)) machine.keyboard.Send(b);
+      break;
+    case Kind::KeyUp:
+      for (uint8_t b : BreakBytes(event.key)) machine.keyboard.Send(b);
+      break;
+    case Kind::Move:
+      machine.mouse.MoveTo(event.x, event.y);
+      break;
+    case Kind::Press:
+      buttons_ = static_cast<uint16_t>(buttons_ | (1u << event.button));
+      machine.mouse.SetButtons(buttons_);
+      break;
+    case Kind::Release:
+      buttons_ = static_cast<uint16_t>(buttons_ & ~(1u << event.button));
+      machine.mouse.SetButtons(buttons_);
+      break;
+    case Kind::Shot: {
+      FramePixels pixels;
+      RenderFrame(machine, pixels);
+      const std::string base = shotDir_ + "/" + event.name;
+      bool ok = WritePng(base + ".png", pixels);
+      std::ofstream raw(base + ".raw", std::ios::binary | std::ios::trunc);
+      raw.write(reinterpret_cast<const char*>(machine.vga.Memory()), 64000);
+      const auto& dac = machine.vga.Colours();
+      raw.write(reinterpret_cast<const char*>(dac.data()), static_cast<std::streamsize>(dac.size()));
+      ok = ok && static_cast<bool>(raw.flush());
+      if (!ok) {
+        ++failedShots;
+        std::fprintf(stderr, "vorna-replay: line %d: cannot write shot '%s'\n", event.line,
+                     base.c_str());
+      }
+      return;
+    }
+  }
+  machine.InputChanged();
+}
+
+}  // namespace host

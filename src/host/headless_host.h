@@ -1,0 +1,39 @@
+// The headless host: virtual time that moves only while the program waits or
+// polls, input from a replay script, and shots written as files.
+#pragma once
+
+#include <string>
+
+#include "host/replay_script.h"
+#include "pc/machine.h"
+
+namespace host {
+
+class HeadlessHost : public pc::Host {
+ public:
+  // How long the program may go on after the script's last line.
+  static constexpr pc::Nanos kGrace = 10 * pc::kSecond;
+  static constexpr int kTimeoutStatus = 124;
+
+  HeadlessHost(Script script, std::string shotDir);
+
+  pc::Nanos Now() override { return now_; }
+  void Pump(pc::Machine& machine) override;
+  void Sleep(pc::Machine& machine, pc::Nanos deadline) override;
+  void Frame(pc::Machine&) override {}
+
+  // Shots that could not be written, for the runner's messages.
+  int failedShots = 0;
+
+ private:
+  void Apply(pc::Machine& machine, const ScriptEvent& event);
+  pc::Nanos EventTime(const ScriptEvent& event) const { return pc::FrameStart(event.frame); }
+
+  Script script_;
+  std::string shotDir_;
+  size_t next_ = 0;
+  pc::Nanos now_ = 0;
+  uint16_t buttons_ = 0;
+};
+
+}  // namespace host

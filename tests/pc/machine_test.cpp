@@ -1,0 +1,193 @@
+// The stand-in PC: the program's end and its exit chain, run-time errors, the
+// heap, interrupts and the clock's retrace and timer.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "pc/clock.h"
+#include "pc/cp437.h"
+#include "pc/machine.h"
+#include "tests/support/test_machine.h"
+
+namespace {
+
+using testing_support::MachineTest;
+
+std::vector<std::string> order;
+pc::ExitStep savedA = nullptr;
+pc::ExitStep savedB = nullptr;
+
+void ExitA() {
+  order.push_back("A");
+  pc::SetExitProc(savedA);
+}
+void ExitB() {
+  order.push_back("B");
+  pc::SetExitProc(savedB);
+}
+
+void LinkBoth() {
+  savedA = pc::ExitProc();
+  pc::SetExitProc(&ExitA);
+  savedB = pc::ExitProc();
+  pc::SetExitProc(&ExitB);
+}
+
+class ProgramEndTest : public MachineTest {
+ protected:
+  void SetUp() override { order.clear(); }
+};
+
+TEST_F(ProgramEndTest, ExitChainRunsLastLinkedFirstOnEveryEnd) {
+  struct Case {
+    const char* name;
+    void (*body)();
+    int status;
+  };
+  const Case cases[] = {
+      {"return", [] { LinkBoth(); }, 0},
+      {"halt", [] { LinkBoth(); pc::Halt(7); }, 7},
+      {"run-time error", [] { LinkBoth(); pc::RunError(203); }, 203},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    order.clear();
+    EXPECT_EQ(RunProgram(c.body), c.status);
+    EXPECT_EQ(order, (std::vector<std::string>{"B", "A"}));
+    EXPECT_EQ(machine->exitProc, nullptr);
+  }
+}
+
+TEST_F(ProgramEndTest, RunTimeErrorReportsItsNumberOnStandardError) {
+  ::testing::internal::CaptureStderr();
+  const int status = RunProgram([] { pc::RunError(pc::kErrorReadPastEnd); });
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 100);
+  EXPECT_NE(err.find("Runtime error 100"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+}
+
+TEST_F(ProgramEndTest, DivisionByZeroIsRunTimeError200) {
+  volatile int zero = 0;
+  EXPECT_EQ(RunProgram([&] { (void)pc::Div(10, static_cast<int>(zero)); }), 200);
+  EXPECT_EQ(RunProgram([&] { (void)pc::Mod<uint16_t>(10, static_cast<uint16_t>(zero)); }), 200);
+  int q = 0;
+  EXPECT_EQ(RunProgram([&] { q = pc::Div(-7, 2); }), 0);
+  EXPECT_EQ(q, -3);
+}
+
+TEST_F(ProgramEndTest, HeapRefusesWhatExceedsItsCapacityWith203) {
+  machine->heap.SetCapacity(100000);
+  void* first = nullptr;
+  EXPECT_EQ(RunProgram([&] { first = pc::GetMem(64000); }), 0);
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(RunProgram([] { (void)pc::GetMem(64000); }), 203);
+  pc::FreeMem(first, 64000);
+  EXPECT_EQ(machine->heap.Used(), 0u);
+  EXPECT_EQ(RunProgram([] { (void)pc::GetMem(64000); }), 0);
+}
+
+TEST_F(ProgramEndTest, StopRequestEndsAtTheNextServicePointThroughTheChain) {
+  machine->RequestStop(143);
+  EXPECT_EQ(RunProgram([] {
+              LinkBoth();
+              for (;;) (void)pc::In(0x3DA);
+            }),
+            143);
+  EXPECT_EQ(order, (std::vector<std::string>{"B", "A"}));
+}
+
+TEST_F(MachineTest, RetraceWaitReturnsAtTheStartOfEachFrame) {
+  auto waitRetrace = [] {
+    while (pc::In(0x3DA) & 8) {
+    }
+    while (!(pc::In(0x3DA) & 8)) {
+    }
+  };
+  std::vector<pc::Nanos> times;
+  RunProgram([&] {
+    for (int i = 0; i < 3; ++i) {
+      waitRetrace();
+      times.push_back(host.now);
+    }
+  });
+  ASSERT_EQ(times.size(), 3u);
+  EXPECT_EQ(times[0], pc::FrameStart(1));
+  EXPECT_EQ(times[1], pc::FrameStart(2));
+  EXPECT_EQ(times[2], pc::FrameStart(3));
+  // 70.086 frames a second.
+  EXPECT_NEAR(static_cast<double>(pc::FrameStart(70086)) / pc::kSecond, 1000.0, 0.01);
+}
+
+TEST_F(MachineTest, StandardTimerRateReachesTheBiosHandlerOncePerTick) {
+  RunProgram([] { pc::BiosWait(1'000'000); });
+  // 1193180 / 65536 = 18.2 ticks a second; every one acknowledged.
+  EXPECT_EQ(machine->biosTicks, 18u);
+  EXPECT_EQ(machine->pic.endOfInterrupts, 18u);
+}
+
+TEST_F(MachineTest, KeyboardResetAnswersReachVector9AtTheNextServicePoint) {
+  static std::vector<uint8_t> seen;
+  seen.clear();
+  RunProgram([] {
+    pc::SetIntVec(9, [] {
+      seen.push_back(pc::In(0x60));
+      pc::Out(0x20, 0x20);
+    });
+    pc::Out(0x60, 0xFF);
+  });
+  EXPECT_EQ(seen, (std::vector<uint8_t>{0xFA, 0xAA}));
+}
+
+TEST_F(MachineTest, HandlerThatNeverAcknowledgesHoldsBackItsLine) {
+  static int calls = 0;
+  calls = 0;
+  RunProgram([] {
+    pc::SetIntVec(9, [] { ++calls; });
+    pc::Current().keyboard.Send(0x1E);
+    pc::Current().keyboard.Send(0x9E);
+    for (int i = 0; i < 10; ++i) (void)pc::GetIntVec(0);
+  });
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(MachineTest, PollsThatSeeNothingNewSleepUntilTheNextFrame) {
+  pc::Registers regs;
+  RunProgram([&] {
+    for (int i = 0; i < 3 * (pc::Machine::kFreePollsPerFrame + 1); ++i) {
+      regs.ax = 3;
+      pc::Intr(0x33, regs);
+    }
+  });
+  EXPECT_EQ(pc::FrameAt(host.now), 2);
+}
+
+TEST(Cp437, GraphicsAndBoxCharactersBecomeUnicode) {
+  EXPECT_EQ(pc::Cp437ToUtf8("\xC9\xCD\xBB"), "\u2554\u2550\u2557");
+  EXPECT_EQ(pc::Cp437ToUtf8("\xDB\xDF\xDC\xF0"), "\u2588\u2580\u2584\u2261");
+  EXPECT_EQ(pc::Cp437ToUtf8("VORNA #0"), "VORNA #0");
+  EXPECT_EQ(pc::Cp437ToUtf8("\x01\x7F"), "\u263A\u2302");
+}
+
+TEST_F(ProgramEndTest, FailedTextWriteEndsWithAnIoError) {
+  std::signal(SIGPIPE, SIG_IGN);  // as the programs do: a closed pipe is a failed write
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ::close(fds[0]);  // nobody reads: the write fails
+  machine->text.fd = fds[1];
+  ::testing::internal::CaptureStderr();
+  const int status = RunProgram([] { pc::TextWriteLine("VORNA"); });
+  ::testing::internal::GetCapturedStderr();
+  ::close(fds[1]);
+  EXPECT_EQ(status, pc::kErrorDiskWrite);
+  machine->text.fd = 12345;  // not open
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunProgram([] { pc::TextWriteLine("VORNA"); }), pc::kErrorFileNotOpen);
+  ::testing::internal::GetCapturedStderr();
+}
+
+}  // namespace
