@@ -1,0 +1,64 @@
+// mkassets: writes the pictures and palettes into a folder, or with
+// --png, PNG shots of the pictures.
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pcx_writer.h"
+#include "pictures.h"
+#include "png_shot.h"
+
+namespace {
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) std::fprintf(stderr, "mkassets: cannot write %s\n", path.c_str());
+  return static_cast<bool>(out);
+}
+
+int WriteAssets(const std::string& dir) {
+  using namespace mkassets;
+  const Picture title = DrawTitle();
+  const Picture main = DrawMainScreen();
+  const Picture credits = DrawCredits();
+  bool ok = WriteFile(dir + "/gfx2.dat", EncodePcx(title));
+  ok = WriteFile(dir + "/gfx1.dat", EncodePcx(main)) && ok;
+  ok = WriteFile(dir + "/gfxs.dat", EncodePcx(credits)) && ok;
+  ok = WriteFile(dir + "/gfx_1.dat", RawPalette(main)) && ok;
+  ok = WriteFile(dir + "/gfx_s.dat", RawPalette(credits)) && ok;
+  return ok ? 0 : 1;
+}
+
+int WriteShots(const std::string& dir) {
+  using namespace mkassets;
+  const struct {
+    const char* name;
+    Picture (*draw)();
+  } shots[] = {{"title.png", DrawTitle},
+               {"main.png", DrawMainScreen},
+               {"credits.png", DrawCredits},
+               {"main-sample.png", DrawMainScreenSample}};
+  bool ok = true;
+  for (const auto& shot : shots) {
+    const std::string path = dir + "/" + shot.name;
+    if (!WritePngShot(path, shot.draw(), 2)) {
+      std::fprintf(stderr, "mkassets: cannot write %s\n", path.c_str());
+      ok = false;
+    }
+  }
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] != "--png") return WriteAssets(std::string(args[0]));
+  if (args.size() == 2 && args[0] == "--png") return WriteShots(std::string(args[1]));
+  std::fprintf(stderr, "usage: mkassets <folder>\n       mkassets --png <folder>\n");
+  return 2;
+}
