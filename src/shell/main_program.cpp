@@ -8,9 +8,12 @@
 namespace shell {
 
 void VornaMain() {
-  // Module initialisation, in this order.
+  // Module initialisation, in this order: video, keyboard, the run time's
+  // text screen, timer, font, wave effect.
   video::VideoInit();
   pc::TextScreenInit();
+
+  // The title sequence opens and closes the video system itself.
 
   video::OpenVideo(2);
   video::CopyPage(2, 1);
