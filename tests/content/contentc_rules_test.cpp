@@ -83,6 +83,16 @@ TEST(ContentcValid, WindowsLineEndsAreAccepted) {
   EXPECT_EQ(run.status, 0) << run.messages;
 }
 
+TEST(ContentcValid, ByteOrderMarkIsSkipped) {
+  const ExpectedArticle& article = Expected(3, 5);
+  Lines lines = ValidArticle(article);
+  lines[0] = "\xEF\xBB\xBF" + lines[0];
+  ContentFolder folder;
+  folder.Write(article.FileName(), lines);
+  const RunResult run = RunContentc(folder, true);
+  EXPECT_EQ(run.status, 0) << run.messages;
+}
+
 TEST(ContentcValid, PartialModeLetsMissingArticlesThrough) {
   ContentFolder folder;
   const ExpectedArticle& article = Expected(6, 1);

@@ -98,7 +98,8 @@ void Compiler::CompileFile(const std::string& file, const std::string& source,
   int lineNo = 0;
   int lastLineNo = 1;
 
-  std::istringstream in(source);
+  // A byte-order mark that some editors put first is no part of the text.
+  std::istringstream in(source.starts_with("\xEF\xBB\xBF") ? source.substr(3) : source);
   std::string raw;
   while (std::getline(in, raw)) {
     ++lineNo;
