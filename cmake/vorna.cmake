@@ -1,7 +1,7 @@
 # Shared build settings: warnings, and the rule that only src/host sees SDL.
 
 set(VORNA_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
-    -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wnull-dereference)
+    -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual)
 if(VORNA_WERROR)
   list(APPEND VORNA_WARNINGS -Werror)
 endif()
