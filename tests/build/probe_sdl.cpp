@@ -1,0 +1,2 @@
+// Must not build: the modules and the stand-in PC never see SDL.
+#include <SDL.h>
