@@ -2,6 +2,7 @@
 #include "shell/main_program.h"
 
 #include "pc/pc.h"
+#include "shell/exit_screen.h"
 #include "video/palette.h"
 #include "video/video.h"
 
@@ -20,6 +21,9 @@ void VornaMain() {
   video::CloseVideo();
 }
 
-void ExitWithCredits() { pc::Halt(0); }
+void ExitWithCredits() {
+  ShowExitScreen();
+  pc::Halt(0);
+}
 
 }  // namespace shell
