@@ -206,9 +206,11 @@ void DrawButton(Picture& p, int x1, int y1, int x2, int y2) {
   for (int y = y1; y <= y2; ++y) {
     for (int x = x1; x <= x2; ++x) {
       uint8_t c;
-      if (x == x2 || y == y2) {
+      if (y == y1) {
+        c = Steel(1.0);
+      } else if (x == x2 || y == y2) {
         c = kOutline;
-      } else if (x == x1 || y == y1) {
+      } else if (x == x1) {
         c = Steel(1.0);
       } else if (x == x2 - 1 || y == y2 - 1) {
         c = Shade(kKey, kKeyCount, 0.08, x, y);
@@ -220,6 +222,9 @@ void DrawButton(Picture& p, int x1, int y1, int x2, int y2) {
       p.Set(x, y, c);
     }
   }
+  // The bar's own top highlight would run into the button's light corners.
+  p.Set(x1 - 1, y1, Steel(0.5));
+  p.Set(x2 + 1, y1, Steel(0.5));
 }
 
 // A symbol in a glowing colour with a dark engraving shadow.
