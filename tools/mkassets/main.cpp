@@ -1,5 +1,5 @@
-// mkassets: writes the pictures and palettes into a folder, or with
-// --png, PNG shots of the pictures.
+// mkassets: writes the pictures and palettes into a folder, or PNG
+// shots of the pictures.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -40,8 +40,7 @@ int WriteShots(const std::string& dir) {
     Picture (*draw)();
   } shots[] = {{"title.png", DrawTitle},
                {"main.png", DrawMainScreen},
-               {"credits.png", DrawCredits},
-               {"main-sample.png", DrawMainScreenSample}};
+               {"credits.png", DrawCredits}};
   bool ok = true;
   for (const auto& shot : shots) {
     const std::string path = dir + "/" + shot.name;
@@ -59,6 +58,12 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   if (args.size() == 1 && args[0] != "--png") return WriteAssets(std::string(args[0]));
   if (args.size() == 2 && args[0] == "--png") return WriteShots(std::string(args[1]));
-  std::fprintf(stderr, "usage: mkassets <folder>\n       mkassets --png <folder>\n");
+  if (args.size() == 2 && args[0] == "--sample") {
+    return mkassets::WritePngShot(std::string(args[1]), mkassets::DrawMainScreenSample(), 2) ? 0 : 1;
+  }
+  std::fprintf(stderr,
+               "usage: mkassets <folder>          the issue's five files\n"
+               "       mkassets --png <folder>    PNG shots of the three pictures\n"
+               "       mkassets --sample <file>   the main screen with a sample menu, as PNG\n");
   return 2;
 }
