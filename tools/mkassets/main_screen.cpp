@@ -129,8 +129,7 @@ void DrawLogo(Picture& p) {
   }
   const char* word = "AUTORZY";
   const int width = BitmapTextWidth(BitmapFont::Small3x5, word);
-  // The 3 x 5 letters need rows 15..19 plus the band's glass; the word sits on
-  // rows 16..20 and the band's lower edge shows below it only at the ends.
+  // The word's 3 x 5 letters sit on rows 16..20, over the band's lower edge.
   const int x0 = 2 + (34 - width) / 2;
   ForEachBitmapPixel(BitmapFont::Small3x5, x0, 16, word, [&](int x, int y) {
     p.Set(x, y, y == 16 ? kWhite : Cyan(0.95));
