@@ -1,6 +1,6 @@
 # The issue's content: contentc checks every content/*.txt and writes the
 # article table into the build tree; the magazine links it as constant data.
-option(VORNA_CONTENT_PARTIAL "Build with blank pages for articles that have no file yet" ON)
+option(VORNA_CONTENT_PARTIAL "Build with blank pages for articles that have no file yet" OFF)
 
 file(GLOB vorna_content_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*.txt)
 set(vorna_article_table ${CMAKE_CURRENT_BINARY_DIR}/article_table.cpp)
