@@ -8,7 +8,9 @@
 #include "shell/exit_screen.h"
 #include "shell/shell_state.h"
 #include "video/palette.h"
+#include "video/title.h"
 #include "video/video.h"
+#include "video/wave.h"
 
 namespace shell {
 
@@ -19,8 +21,10 @@ void VornaMain() {
   input::KeyboardInit();
   pc::TextScreenInit();
   input::TimerInit();
+  video::WaveInit();
 
   // The title sequence opens and closes the video system itself.
+  video::RunTitleSequence();
 
   video::OpenVideo(2);
   video::CopyPage(2, 1);
