@@ -6,7 +6,12 @@
 #include "input/timer.h"
 #include "pc/pc.h"
 #include "shell/exit_screen.h"
+#include "shell/main_screen.h"
+#include "shell/menus.h"
+#include "shell/reader.h"
+#include "shell/screen_layout.h"
 #include "shell/shell_state.h"
+#include "text/font.h"
 #include "video/palette.h"
 #include "video/title.h"
 #include "video/video.h"
@@ -21,20 +26,38 @@ void VornaMain() {
   input::KeyboardInit();
   pc::TextScreenInit();
   input::TimerInit();
+  text::InitFont();
   video::WaveInit();
 
   // The title sequence opens and closes the video system itself.
   video::RunTitleSequence();
 
   video::OpenVideo(2);
+  LoadMainScreen();
   video::CopyPage(2, 1);
-  input::MouseMoveTo(286, 186);  // the cursor's home
+  input::MouseMoveTo(kCursorHomeX, kCursorHomeY);
   video::SetActivePage(1);
   input::MouseShow();
 
-  // Until the menus are in place, the main loop is its exit test alone.
-  while (input::Keyboard.EscDown == 0) {
-    input::MouseRead(Shell.MouseX, Shell.MouseY);
+  for (;;) {
+    MainMenu(Shell.MenuChoice);
+    switch (Shell.MenuChoice) {
+      case 1:
+      case 6:
+        ReadSection(Shell.MenuChoice);
+        break;
+      case 2:
+      case 3:
+      case 4:
+      case 5:
+        RunSection(Shell.MenuChoice);
+        break;
+      default:
+        break;  // the exit request vanished between the menu's two tests
+    }
+    // An exit request still active when a section returns ends the program
+    // here, without the exit screen.
+    if (HotSpotExit() || input::Keyboard.EscDown != 0) break;
   }
   video::CloseVideo();
 }
