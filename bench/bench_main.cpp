@@ -12,6 +12,7 @@
 #include "host/frame.h"
 #include "pc/machine.h"
 #include "video/video.h"
+#include "video/wave.h"
 
 namespace {
 
@@ -59,6 +60,19 @@ void BM_CopyPage(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CopyPage);
+
+void BM_TitleFrame(benchmark::State& state) {
+  Setup();
+  video::WaveEffect* wave = video::WaveEffect::Init(50, 30);
+  for (auto _ : state) {
+    wave->BuildWave(50, 10);
+    wave->DrawWave(2, 1, video::kWaveRipple);
+    benchmark::DoNotOptimize(video::Video.PageTable[1]);
+    benchmark::ClobberMemory();
+  }
+  wave->Done();
+}
+BENCHMARK(BM_TitleFrame);
 
 void BM_MemcpyFrame(benchmark::State& state) {
   host::FramePixels a{}, b{};
@@ -109,6 +123,7 @@ int main(int argc, char** argv) {
     std::printf("ratio %s %.3f\n", name, x->second / y->second);
   };
   ratio("copypage_vs_memcpy", "BM_CopyPage", "BM_MemcpyPage");
+  ratio("titleframe_vs_memcpy", "BM_TitleFrame", "BM_MemcpyPage");
   ratio("present_vs_memcpy", "BM_PresentFrame", "BM_MemcpyFrame");
   benchmark::Shutdown();
   return 0;
