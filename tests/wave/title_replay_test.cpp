@@ -89,7 +89,7 @@ TEST(TitleReplayTest, EscThatEndedTheTitleAndIsStillHeldEndsTheProgram) {
     std::string script;
     int status;
   } cases[] = {
-      // Held through the fade: the main loop finds Esc down and ends, status 0.
+      // Held through the fade: the magazine finds Esc down at once and ends, status 0.
       {"held", "wait 3\nkey down Esc\nwait 600\nkey up Esc\n", 0},
       // Released during the fade: nothing ends the magazine, which is still
       // running when the script's grace time is up.
