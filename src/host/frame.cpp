@@ -5,11 +5,12 @@ namespace host {
 
 namespace {
 
-// 'X' black outline, 'o' white; 11 x 16, hot spot at the top-left tip.
+// The mouse driver's arrow: 'X' black outline, 'o' white, '.' the picture
+// shows through; 16 rows, hot spot at the tip, the top-left pixel.
 constexpr const char* kArrow[] = {
-    "X..........", "XX.........", "XoX........", "XooX.......", "XoooX......", "XooooX.....",
-    "XoooooX....", "XooooooX...", "XoooooooX..", "XooooooooX.", "XoooooXXXXX", "XooXooX....",
-    "XoX.XooX...", "XX..XooX...", "X....XooX..", ".....XXX...",
+    "XX",         "XoX",        "XooX",       "XoooX",      "XooooX",    "XoooooX",
+    "XooooooX",   "XoooooooX",  "XooooooooX", "XoooooXXXXX", "XooXooX",   "XoX.XooX",
+    "XX..XooX",   ".....XooX",  ".....XooX",  "......XX",
 };
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <thread>
 
 #include "host/frame.h"
+#include "host/scan_codes.h"
 
 namespace host {
 
@@ -34,6 +37,36 @@ SDL_Rect Letterbox(int w, int h) {
   return r;
 }
 
+// How long motion that comes before our own pointer move is thrown away
+// when the move's own motion never shows up.
+constexpr pc::Nanos kWarpSettle = 150 * pc::kMillisecond;
+
+// The window in points and in output pixels (they differ on high-density
+// displays), and where the picture lies in the output.
+struct Geometry {
+  int winW = 0, winH = 0, outW = 0, outH = 0;
+  SDL_Rect box{};
+};
+
+// A point of the window in mouse-driver units (x 0..639, y 0..199) through
+// the picture's letterbox; outside the picture it clamps to its edge.
+SDL_Point ToDriver(const Geometry& g, int x, int y) {
+  const double px = (x + 0.5) * g.outW / g.winW - g.box.x;
+  const double py = (y + 0.5) * g.outH / g.winH - g.box.y;
+  const double dx = std::floor(px * (pc::MouseDriver::kMaxX + 1) / g.box.w);
+  const double dy = std::floor(py * (pc::MouseDriver::kMaxY + 1) / g.box.h);
+  return {static_cast<int>(std::clamp(dx, 0.0, double{pc::MouseDriver::kMaxX})),
+          static_cast<int>(std::clamp(dy, 0.0, double{pc::MouseDriver::kMaxY}))};
+}
+
+// The window point at the middle of a driver position: ToDriver gives it back.
+SDL_Point FromDriver(const Geometry& g, int dx, int dy) {
+  const double px = g.box.x + (dx + 0.5) * g.box.w / (pc::MouseDriver::kMaxX + 1);
+  const double py = g.box.y + (dy + 0.5) * g.box.h / (pc::MouseDriver::kMaxY + 1);
+  return {static_cast<int>(std::floor(px * g.winW / g.outW)),
+          static_cast<int>(std::floor(py * g.winH / g.outH))};
+}
+
 }  // namespace
 
 struct WindowHost::Impl {
@@ -50,9 +83,28 @@ struct WindowHost::Impl {
   FramePixels shown{};
   bool shownValid = false;
 
+  // Input. A key is held once its make code has gone to the keyboard.
+  std::array<bool, SDL_NUM_SCANCODES> held{};
+  bool enterIsHosts = false;  // Enter went down with Alt: its repeats and release are ours
+  uint16_t buttons = 0;       // bit 0 left, 1 right, 2 middle
+  uint64_t programMoves = 0;  // the driver's count of the program's moves, as last followed
+  SDL_Point pointer{-1, -1};  // where the last motion put the reader's pointer
+  bool warpPending = false;   // our own pointer move's motion has not come yet
+  SDL_Point warpTo{};
+  pc::Nanos warpAt = 0;
+
   void Open();
   void HandleEvent(pc::Machine& machine, const SDL_Event& e);
   void Draw();
+  pc::Nanos Clock() const {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+        .count();
+  }
+  bool GetGeometry(Geometry& g) const;
+  void Key(pc::Machine& machine, const SDL_KeyboardEvent& k);
+  void ReleaseAll(pc::Machine& machine);
+  void PointerAt(pc::Machine& machine, int x, int y);
+  void FollowProgramMove(pc::Machine& machine);
 };
 
 WindowHost::WindowHost() : impl_(std::make_unique<Impl>()) {
@@ -156,26 +208,146 @@ void WindowHost::Impl::HandleEvent(pc::Machine& machine, const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         dirty = true;
       }
-      break;
-    case SDL_KEYDOWN:
-      if (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0) {
-        // The host's own key: never passed to the program.
-        if (e.key.repeat == 0 && window != nullptr) {
-          fullscreen = !fullscreen;
-          SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-          dirty = true;
-        }
+      // Keys and buttons released while another window has the focus are
+      // never seen: let go of them all now, so that no flag stays stuck.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll(machine);
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE && window != nullptr) {
+        // Where the pointer went out: clamped, the cursor waits at the edge.
+        int gx = 0, gy = 0, wx = 0, wy = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        SDL_GetWindowPosition(window, &wx, &wy);
+        PointerAt(machine, gx - wx, gy - wy);
       }
       break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      Key(machine, e.key);
+      break;
+    case SDL_MOUSEMOTION:
+      PointerAt(machine, e.motion.x, e.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const uint16_t bit = e.button.button == SDL_BUTTON_LEFT     ? 1
+                           : e.button.button == SDL_BUTTON_RIGHT  ? 2
+                           : e.button.button == SDL_BUTTON_MIDDLE ? 4
+                                                                  : 0;
+      PointerAt(machine, e.button.x, e.button.y);
+      buttons = static_cast<uint16_t>(e.type == SDL_MOUSEBUTTONDOWN ? buttons | bit : buttons & ~bit);
+      if (machine.mouse.Buttons() != buttons) {
+        machine.mouse.SetButtons(buttons);
+        machine.InputChanged();
+      }
+      break;
+    }
     default:
       break;
   }
+}
+
+bool WindowHost::Impl::GetGeometry(Geometry& g) const {
+  if (window == nullptr || renderer == nullptr) return false;
+  SDL_GetWindowSize(window, &g.winW, &g.winH);
+  if (SDL_GetRendererOutputSize(renderer, &g.outW, &g.outH) != 0) return false;
+  if (g.winW <= 0 || g.winH <= 0 || g.outW <= 0 || g.outH <= 0) return false;
+  g.box = Letterbox(g.outW, g.outH);
+  return g.box.w > 0 && g.box.h > 0;
+}
+
+void WindowHost::Impl::Key(pc::Machine& machine, const SDL_KeyboardEvent& k) {
+  const bool down = k.type == SDL_KEYDOWN;
+  if (k.keysym.scancode == SDL_SCANCODE_RETURN) {
+    // Alt+Enter is the host's own key: never passed to the program.
+    if (down && k.repeat == 0 && (k.keysym.mod & KMOD_ALT) != 0) {
+      enterIsHosts = true;
+      if (window != nullptr) {
+        fullscreen = !fullscreen;
+        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        dirty = true;
+      }
+      return;
+    }
+    if (enterIsHosts) {
+      if (!down) enterIsHosts = false;
+      return;
+    }
+  }
+  // By physical place, whatever the desktop's layout.
+  const auto code = KeyByUsbUsage(static_cast<int>(k.keysym.scancode));
+  if (!code) return;
+  const auto i = static_cast<size_t>(k.keysym.scancode);
+  if (down) {
+    // Auto-repeat sends the make code again, as the keyboard does.
+    for (uint8_t b : MakeBytes(*code)) machine.keyboard.Send(b);
+    held[i] = true;
+  } else {
+    if (!held[i]) return;  // went down before the window had the keyboard
+    held[i] = false;
+    for (uint8_t b : BreakBytes(*code)) machine.keyboard.Send(b);
+  }
+  machine.InputChanged();
+}
+
+void WindowHost::Impl::ReleaseAll(pc::Machine& machine) {
+  bool changed = false;
+  for (size_t i = 0; i < held.size(); ++i) {
+    if (!held[i]) continue;
+    held[i] = false;
+    if (const auto code = KeyByUsbUsage(static_cast<int>(i))) {
+      for (uint8_t b : BreakBytes(*code)) machine.keyboard.Send(b);
+      changed = true;
+    }
+  }
+  enterIsHosts = false;
+  if (buttons != 0) {
+    buttons = 0;
+    machine.mouse.SetButtons(0);
+    changed = true;
+  }
+  if (changed) machine.InputChanged();
+}
+
+void WindowHost::Impl::PointerAt(pc::Machine& machine, int x, int y) {
+  pointer = {x, y};
+  if (warpPending) {
+    // Motion queued before our own move would pull the cursor back to
+    // where the pointer was: skip it until the move's own motion comes.
+    if (x == warpTo.x && y == warpTo.y) {
+      warpPending = false;
+      return;
+    }
+    if (Clock() - warpAt < kWarpSettle) return;
+    warpPending = false;
+  }
+  Geometry g;
+  if (!GetGeometry(g)) return;
+  const SDL_Point d = ToDriver(g, x, y);
+  if (d.x == machine.mouse.X() && d.y == machine.mouse.Y()) return;
+  machine.mouse.MoveTo(d.x, d.y);
+  machine.InputChanged();
+}
+
+void WindowHost::Impl::FollowProgramMove(pc::Machine& machine) {
+  if (machine.mouse.programMoves == programMoves) return;
+  programMoves = machine.mouse.programMoves;
+  // Only a pointer over the window is moved: the reader may be busy elsewhere.
+  if (window == nullptr || SDL_GetMouseFocus() != window) return;
+  Geometry g;
+  if (!GetGeometry(g)) return;
+  const SDL_Point to = FromDriver(g, machine.mouse.X(), machine.mouse.Y());
+  if (to.x == pointer.x && to.y == pointer.y) return;  // there already: no motion would come
+  SDL_WarpMouseInWindow(window, to.x, to.y);
+  pointer = to;
+  warpPending = true;
+  warpTo = to;
+  warpAt = Clock();
 }
 
 void WindowHost::Pump(pc::Machine& machine) {
   const pc::Nanos now = Now();
   if (now - impl_->lastPump < kPumpInterval) return;
   impl_->lastPump = now;
+  impl_->FollowProgramMove(machine);
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) impl_->HandleEvent(machine, e);
 }
@@ -183,6 +355,7 @@ void WindowHost::Pump(pc::Machine& machine) {
 void WindowHost::Sleep(pc::Machine& machine, pc::Nanos deadline) {
   const pc::Nanos left = deadline - Now();
   if (left <= 0) return;
+  impl_->FollowProgramMove(machine);
   if (left >= pc::kMillisecond) {
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, static_cast<int>(left / pc::kMillisecond)) != 0) {

@@ -64,7 +64,9 @@ uint8_t Machine::ReadRetrace() {
     const int64_t frame = FrameAt(now);
     const Nanos edge = active ? FrameStart(frame) + kRetraceLength : FrameStart(frame + 1);
     WaitUntil(edge);
-    active = RetraceActive(Now());
+    // The edge has come. On real time the wake-up may be later than the two
+    // lines of retrace: the reader still sees the edge it waited for.
+    active = !active;
   }
   retraceKnown_ = true;
   retraceLast_ = active;
