@@ -4,7 +4,12 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "input/timer.h"
+#include "pc/dos_file.h"
+#include "shell/shell_state.h"
+#include "text/font.h"
+#include "video/pcx.h"
 #include "video/video.h"
+#include "video/wave.h"
 
 namespace testing_support {
 
@@ -21,6 +26,11 @@ void ResetModules() {
   input::Mouse = input::MouseState{};
   input::Keyboard = input::KeyboardState{};
   input::Timer = input::TimerState{};
+  text::Font = text::FontState{};
+  video::Pcx = video::PcxState{};
+  shell::Shell = shell::ShellState{};
+  pc::DosFiles = pc::DosFileState{};
+  video::Wave = video::WaveState{};
 }
 
 MachineTest::MachineTest() : machine(std::make_unique<pc::Machine>(host)) {
