@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
-#include <thread>
 
 #include "host/frame.h"
 #include "host/scan_codes.h"
@@ -356,15 +355,17 @@ void WindowHost::Sleep(pc::Machine& machine, pc::Nanos deadline) {
   const pc::Nanos left = deadline - Now();
   if (left <= 0) return;
   impl_->FollowProgramMove(machine);
-  if (left >= pc::kMillisecond) {
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, static_cast<int>(left / pc::kMillisecond)) != 0) {
-      impl_->HandleEvent(machine, e);
-      impl_->lastPump = -pc::kSecond;  // take the rest of the queue at once
-    }
-    return;
+  // One wake-up per wait: rounded up to whole milliseconds rather than a
+  // short sleep after it, which costs a second wake-up and a second look at
+  // the queue for nothing. The machine catches up with what it oversleeps.
+  const auto ms = static_cast<int>((left + pc::kMillisecond - 1) / pc::kMillisecond);
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, ms) != 0) {
+    impl_->HandleEvent(machine, e);
+    impl_->lastPump = -pc::kSecond;  // take the rest of the queue at once
+  } else {
+    impl_->lastPump = Now();  // the queue was just found empty
   }
-  std::this_thread::sleep_for(std::chrono::nanoseconds(left));
 }
 
 void WindowHost::Frame(pc::Machine& machine) { Present(machine); }
