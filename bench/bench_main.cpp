@@ -1,7 +1,10 @@
-// vorna-bench: the hot paths beside a plain memcpy of the same bytes in the
-// same run, printed as ratios after the table ("ratio NAME VALUE").
+// vorna-bench: the hot paths beside a plain memcpy (or read) of the same bytes
+// in the same run, printed as ratios after the table ("ratio NAME VALUE").
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -11,25 +14,37 @@
 
 #include "host/frame.h"
 #include "pc/machine.h"
+#include "shell/article_page.h"
+#include "shell/content.h"
+#include "shell/screen_layout.h"
+#include "text/font.h"
+#include "text/mag_text.h"
+#include "video/pcx.h"
 #include "video/video.h"
 #include "video/wave.h"
 
 namespace {
 
-class IdleHost : public pc::Host {
+// Virtual time that jumps to each deadline: the machine's pacing of polls
+// costs a few calls here, never real waiting.
+class BenchHost : public pc::Host {
  public:
-  pc::Nanos Now() override { return 0; }
+  pc::Nanos Now() override { return now_; }
   void Pump(pc::Machine&) override {}
-  void Sleep(pc::Machine&, pc::Nanos) override {}
+  void Sleep(pc::Machine&, pc::Nanos deadline) override { now_ = std::max(now_, deadline); }
   void Frame(pc::Machine&) override {}
+
+ private:
+  pc::Nanos now_ = 0;
 };
 
 struct Bench {
-  IdleHost host;
+  BenchHost host;
   std::unique_ptr<pc::Machine> machine = std::make_unique<pc::Machine>(host);
   Bench() {
     pc::MakeCurrent(machine.get());
     video::VideoInit();
+    text::InitFont();
     video::OpenVideo(2);
     uint8_t* page = video::Video.PageTable[2];
     for (int i = 0; i < video::kPageSize; ++i) page[i] = static_cast<uint8_t>(i * 7 + i / 320);
@@ -40,6 +55,9 @@ Bench& Setup() {
   static Bench bench;
   return bench;
 }
+
+// The two pictures that the magazine loads on every run.
+constexpr const char* kPictures[] = {"gfx1.dat", "gfx2.dat"};
 
 void BM_MemcpyPage(benchmark::State& state) {
   std::vector<uint8_t> a(video::kPageSize, 1), b(video::kPageSize);
@@ -74,6 +92,80 @@ void BM_TitleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TitleFrame);
 
+// The floor for loading a picture: the file's bytes read into memory (from
+// the page cache, as LoadPcx reads them) and one page's worth copied.
+void BM_ReadPictures(benchmark::State& state) {
+  Setup();
+  std::vector<uint8_t> bytes(1 << 16);
+  std::vector<uint8_t> page(video::kPageSize);
+  for (auto _ : state) {
+    for (const char* name : kPictures) {
+      const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+      if (fd < 0) {
+        state.SkipWithError("the picture files are not in the current folder");
+        return;
+      }
+      size_t done = 0;
+      for (ssize_t n; (n = ::read(fd, bytes.data() + done, bytes.size() - done)) > 0;) done += static_cast<size_t>(n);
+      ::close(fd);
+      std::memcpy(page.data(), bytes.data(), page.size());
+      benchmark::DoNotOptimize(page.data());
+      benchmark::ClobberMemory();
+    }
+  }
+}
+BENCHMARK(BM_ReadPictures);
+
+void BM_LoadPcx(benchmark::State& state) {
+  Setup();
+  video::SetActivePage(2);
+  for (auto _ : state) {
+    for (const char* name : kPictures) {
+      if (video::LoadPcx(name) != video::kPcxLoaded) {
+        state.SkipWithError("a picture file did not load");
+        break;
+      }
+      benchmark::DoNotOptimize(video::Video.PageTable[2]);
+      benchmark::ClobberMemory();
+    }
+  }
+  video::SetActivePage(1);
+}
+BENCHMARK(BM_LoadPcx);
+
+// The article page with the most text of the issue.
+const shell::ArticlePage& FullestPage() {
+  const shell::ArticlePage* fullest = nullptr;
+  size_t most = 0;
+  for (size_t section = 1; section < shell::ArticleTable.size(); ++section) {
+    for (const shell::Article& article : shell::ArticleTable[section].articles) {
+      for (const shell::ArticlePage& page : article.pages) {
+        size_t bytes = 0;
+        for (const shell::PageLine& line : page.lines) bytes += line.text.size();
+        if (fullest == nullptr || bytes > most) {
+          fullest = &page;
+          most = bytes;
+        }
+      }
+    }
+  }
+  return *fullest;
+}
+
+// ShowArticlePage's drawing, without the pause that follows it.
+void BM_ArticlePage(benchmark::State& state) {
+  Setup();
+  const shell::ArticlePage& page = FullestPage();
+  for (auto _ : state) {
+    shell::ShowPageBackground();
+    shell::DrawPageLabel(page.label);
+    for (const shell::PageLine& line : page.lines) text::DrawMagText(line.x, shell::SlotY(line.slot), line.text);
+    benchmark::DoNotOptimize(video::Video.PageTable[1]);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ArticlePage);
+
 void BM_MemcpyFrame(benchmark::State& state) {
   host::FramePixels a{}, b{};
   a.fill(0xFF102030u);
@@ -106,7 +198,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> perIteration;
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      if (!run.error_occurred) perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 };
@@ -115,6 +209,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  // LoadPcx opens its files by bare name, as the magazine does: from the
+  // ready-to-run folder.
+  if (::chdir(VORNA_RUN_DIR) != 0) std::fprintf(stderr, "vorna-bench: cannot enter %s\n", VORNA_RUN_DIR);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto ratio = [&](const char* name, const char* a, const char* b) {
@@ -124,6 +221,8 @@ int main(int argc, char** argv) {
   };
   ratio("copypage_vs_memcpy", "BM_CopyPage", "BM_MemcpyPage");
   ratio("titleframe_vs_memcpy", "BM_TitleFrame", "BM_MemcpyPage");
+  ratio("loadpcx_vs_read", "BM_LoadPcx", "BM_ReadPictures");
+  ratio("articlepage_vs_copypage", "BM_ArticlePage", "BM_CopyPage");
   ratio("present_vs_memcpy", "BM_PresentFrame", "BM_MemcpyFrame");
   benchmark::Shutdown();
   return 0;
