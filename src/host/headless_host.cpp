@@ -72,6 +72,10 @@ void HeadlessHost::Apply(pc::Machine& machine, const ScriptEvent& event) {
       }
       return;
     }
+    case Kind::Stop:
+      // Seen at the program's next service point, as a signal would be.
+      machine.RequestStop(event.status);
+      return;
   }
   machine.InputChanged();
 }

@@ -2,6 +2,7 @@
 #include "host/replay_script.h"
 
 #include <charconv>
+#include <csignal>
 #include <sstream>
 
 namespace host {
@@ -131,6 +132,24 @@ Script ParseScript(std::string_view text) {
       ScriptEvent e{};
       e.kind = ScriptEvent::Kind::Shot;
       e.name = std::string(w[1]);
+      add(e);
+    } else if (cmd == "signal" || cmd == "close") {
+      // What the window host does on SIGINT, SIGTERM or a closed window.
+      ScriptEvent e{};
+      e.kind = ScriptEvent::Kind::Stop;
+      if (cmd == "close") {
+        expect(1);
+        e.status = 0;
+      } else {
+        expect(2);
+        if (w[1] == "INT") {
+          e.status = 128 + SIGINT;
+        } else if (w[1] == "TERM") {
+          e.status = 128 + SIGTERM;
+        } else {
+          throw ScriptError{line, "expected 'signal INT' or 'signal TERM'"};
+        }
+      }
       add(e);
     } else {
       throw ScriptError{line, "unknown command '" + std::string(cmd) + "'"};

@@ -12,13 +12,14 @@
 namespace host {
 
 struct ScriptEvent {
-  enum class Kind { KeyDown, KeyUp, Move, Press, Release, Shot };
+  enum class Kind { KeyDown, KeyUp, Move, Press, Release, Shot, Stop };
   int64_t frame;  // when, in frames of the 70 Hz clock from the start
   Kind kind;
   KeyCode key{};       // KeyDown, KeyUp
   int x = 0, y = 0;    // Move, in mouse-driver units
   int button = 0;      // Press, Release: 0 left, 1 right, 2 middle
   std::string name;    // Shot
+  int status = 0;      // Stop: the status the run ends with (a signal's 128 + number)
   int line = 0;
 };
 
