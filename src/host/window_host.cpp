@@ -209,14 +209,9 @@ void WindowHost::Impl::HandleEvent(pc::Machine& machine, const SDL_Event& e) {
       }
       // Keys and buttons released while another window has the focus are
       // never seen: let go of them all now, so that no flag stays stuck.
+      // A pointer that leaves the window comes as motion to the window's
+      // edge, which ToDriver clamps: the cursor waits at the picture's edge.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll(machine);
-      if (e.window.event == SDL_WINDOWEVENT_LEAVE && window != nullptr) {
-        // Where the pointer went out: clamped, the cursor waits at the edge.
-        int gx = 0, gy = 0, wx = 0, wy = 0;
-        SDL_GetGlobalMouseState(&gx, &gy);
-        SDL_GetWindowPosition(window, &wx, &wy);
-        PointerAt(machine, gx - wx, gy - wy);
-      }
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
