@@ -152,6 +152,7 @@ const std::vector<BrokenCase> BrokenCases = {
     {"IndentedLinePastThePenLimit", 4, 3, [](Lines& l) { return ReplaceText(l, 4, 5, " " + std::string(61, 'o') + "z"); }, "character 63 ('z') starts at x 285"},
     {"MissingClosingBar", 3, 5, [](Lines& l) { const int i = FindLine(l, 1, 5); l[static_cast<size_t>(i)].pop_back(); return i; }, "closing '|' last"},
     {"BarInsideText", 3, 5, [](Lines& l) { return ReplaceText(l, 1, 5, " a | b"); }, "'|' cannot stand in text"},
+    {"CaretInsideText", 3, 5, [](Lines& l) { return ReplaceText(l, 1, 5, " Move(Bufor^, Ekran);"); }, "'^' draws as a bullet box"},
     {"UnknownSourceLine", 3, 5, [](Lines& l) { l.insert(l.begin() + 3, "hello"); return 3; }, "not a comment"},
     {"MalformedPageLine", 3, 5, [](Lines& l) { const int i = FindPageLine(l, 2); l[static_cast<size_t>(i)] = "page two"; return i; }, "a page line is 'page N'"},
     {"ContentBeforePageOne", 3, 5, [](Lines& l) { l.insert(l.begin() + 2, "05| early|"); return 2; }, "before 'page 1'"},

@@ -149,15 +149,15 @@ TEST_F(ArticlePageTest, EveryPageAsDrawnFollowsTheCatalogue) {
         }
         EXPECT_EQ(boxMismatch, 0) << "label is not \"" << label << "\"";
 
-        // Outside the box only what the writer draws (text, and the square of a
-        // "^"), on the line grid, inside the page area.
+        // Outside the box only text in its colour (articles hold no "^", which
+        // would draw as a bullet box), on the line grid, inside the page area.
         int firstRow = -1, lastRow = -1, strays = 0;
         for (int y = 0; y < video::kPageHeight; ++y) {
           for (int x = 0; x < video::kPageWidth; ++x) {
             if (InBox(x, y) || At(screen, x, y) == kBackground) continue;
             const bool onGrid = y >= 47 && y <= 171 && (y - 47) % 7 <= 5;
             const uint8_t colour = At(screen, x, y);
-            const bool textColour = colour == text::kMagTextColour || colour == text::kBulletColour;
+            const bool textColour = colour == text::kMagTextColour;
             if (!textColour || !onGrid || x > 287) {
               if (++strays <= 5) ADD_FAILURE() << "stray pixel " << x << "," << y << " colour " << int{At(screen, x, y)};
               continue;

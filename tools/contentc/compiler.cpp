@@ -239,6 +239,12 @@ void Compiler::CompileContentLine(const std::string& file, int lineNo, std::stri
       text += '?';
       continue;
     }
+    if (c == U'^') {
+      // The text writer draws every "^" as the menus' bullet box, never as a caret.
+      Error(file, lineNo, "'^' draws as a bullet box, not a caret: reword the line");
+      text += '?';
+      continue;
+    }
     if (c < 0x20 || c == 0x7F) {
       Error(file, lineNo, "control character " + Quoted(c) + (c == U'\t' ? ": use blanks" : ""));
       text += '?';
