@@ -25,6 +25,14 @@
 
 namespace {
 
+// Every benchmark runs five times; the table shows the spread, the ratios
+// use the fastest run.
+void Repeated(benchmark::internal::Benchmark* b) {
+  b->Repetitions(5)->ReportAggregatesOnly(true)->ComputeStatistics("min", [](const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+  });
+}
+
 // Virtual time that jumps to each deadline: the machine's pacing of polls
 // costs a few calls here, never real waiting.
 class BenchHost : public pc::Host {
@@ -67,7 +75,7 @@ void BM_MemcpyPage(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_MemcpyPage);
+BENCHMARK(BM_MemcpyPage)->Apply(Repeated);
 
 void BM_CopyPage(benchmark::State& state) {
   Setup();
@@ -77,7 +85,7 @@ void BM_CopyPage(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_CopyPage);
+BENCHMARK(BM_CopyPage)->Apply(Repeated);
 
 void BM_TitleFrame(benchmark::State& state) {
   Setup();
@@ -90,7 +98,7 @@ void BM_TitleFrame(benchmark::State& state) {
   }
   wave->Done();
 }
-BENCHMARK(BM_TitleFrame);
+BENCHMARK(BM_TitleFrame)->Apply(Repeated);
 
 // The floor for loading a picture: the file's bytes read into memory (from
 // the page cache, as LoadPcx reads them) and one page's worth copied.
@@ -114,7 +122,7 @@ void BM_ReadPictures(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_ReadPictures);
+BENCHMARK(BM_ReadPictures)->Apply(Repeated);
 
 void BM_LoadPcx(benchmark::State& state) {
   Setup();
@@ -131,7 +139,7 @@ void BM_LoadPcx(benchmark::State& state) {
   }
   video::SetActivePage(1);
 }
-BENCHMARK(BM_LoadPcx);
+BENCHMARK(BM_LoadPcx)->Apply(Repeated);
 
 // The article page with the most text of the issue.
 const shell::ArticlePage& FullestPage() {
@@ -164,7 +172,7 @@ void BM_ArticlePage(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_ArticlePage);
+BENCHMARK(BM_ArticlePage)->Apply(Repeated);
 
 void BM_MemcpyFrame(benchmark::State& state) {
   host::FramePixels a{}, b{};
@@ -175,7 +183,7 @@ void BM_MemcpyFrame(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_MemcpyFrame);
+BENCHMARK(BM_MemcpyFrame)->Apply(Repeated);
 
 void BM_PresentFrame(benchmark::State& state) {
   Bench& bench = Setup();
@@ -191,15 +199,21 @@ void BM_PresentFrame(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_PresentFrame);
+BENCHMARK(BM_PresentFrame)->Apply(Repeated);
 
-// Keeps each benchmark's time per iteration for the ratios.
+// Keeps each benchmark's time per iteration for the ratios: the fastest of
+// its repetitions, which a busy machine slows the least.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> perIteration;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (!run.error_occurred) perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.error_occurred) continue;
+      const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+      const std::string& name = run.run_name.function_name;
+      if (fastest || (run.run_type == Run::RT_Iteration && !perIteration.contains(name))) {
+        perIteration[name] = run.GetAdjustedRealTime();
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
