@@ -14,12 +14,16 @@ HeadlessHost::HeadlessHost(Script script, std::string shotDir)
 
 void HeadlessHost::Pump(pc::Machine& machine) {
   while (next_ < script_.events.size() && EventTime(script_.events[next_]) <= now_) {
-    Apply(machine, script_.events[next_]);
-    ++next_;
+    const ScriptEvent& event = script_.events[next_++];
+    Apply(machine, event);
+    // A real driver reports motion before the press that follows it; what
+    // comes after a move waits for the program's next service point (in the
+    // same frame), so a click never lands where the pointer was before.
+    if (event.kind == ScriptEvent::Kind::Move) break;
   }
 }
 
-void HeadlessHost::Sleep(pc::Machine& machine, pc::Nanos deadline) {
+void HeadlessHost::Sleep(pc::Machine&, pc::Nanos deadline) {
   pc::Nanos target = deadline;
   if (next_ < script_.events.size()) {
     target = std::min(target, EventTime(script_.events[next_]));
@@ -32,7 +36,6 @@ void HeadlessHost::Sleep(pc::Machine& machine, pc::Nanos deadline) {
     }
   }
   now_ = std::max(now_, target);
-  Pump(machine);
 }
 
 void HeadlessHost::Apply(pc::Machine& machine, const ScriptEvent& event) {

@@ -132,10 +132,10 @@ TEST_F(HeadlessTest, InputReachesTheDevicesAtItsFrame) {
       pc::Out(0x20, 0x20);
     });
     pc::Registers r;
-    while (bytes.size() < 2) {
+    do {
       r.ax = 3;
       pc::Intr(0x33, r);
-    }
+    } while (bytes.size() < 2 || r.bx == 0);  // the press follows the move by one driver call
     seen = pc::Current().Now();
     x = static_cast<int16_t>(r.cx);
     y = static_cast<int16_t>(r.dx);
@@ -146,6 +146,37 @@ TEST_F(HeadlessTest, InputReachesTheDevicesAtItsFrame) {
   EXPECT_EQ(x, 639);  // clamped to the driver's range
   EXPECT_EQ(y, 0);
   EXPECT_EQ(buttons, 4);
+}
+
+TEST_F(HeadlessTest, ClickPressesOnlyAfterTheProgramHasSeenTheMove) {
+  // The shell reads the position, then asks for the button; a press must
+  // never pair with the position from before the move, whichever poll wakes.
+  for (int offset = 0; offset < 2; ++offset) {
+    host::HeadlessHost h(ParseScript("move 600 150\nwait 3\nclick 100 50\nwait 5\n"), dir.string());
+    pc::Machine m(h);
+    int16_t pressedAtX = -1, pressedAtY = -1;
+    m.Run([&] {
+      pc::Registers r;
+      for (int i = 0; i < offset; ++i) {
+        r.ax = 3;
+        pc::Intr(0x33, r);
+      }
+      for (;;) {
+        r.ax = 3;
+        pc::Intr(0x33, r);
+        const auto x = static_cast<int16_t>(r.cx), y = static_cast<int16_t>(r.dx);
+        r.ax = 3;
+        pc::Intr(0x33, r);
+        if (r.bx & 1) {
+          pressedAtX = x;
+          pressedAtY = y;
+          return;
+        }
+      }
+    });
+    EXPECT_EQ(pressedAtX, 100) << "offset " << offset;
+    EXPECT_EQ(pressedAtY, 50) << "offset " << offset;
+  }
 }
 
 TEST_F(HeadlessTest, ShotWritesThePictureAndTheRawScreenAndPalette) {
