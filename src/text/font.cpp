@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "text/block_compare.h"
 #include "text/builtin_font.h"
@@ -28,6 +29,36 @@ uint8_t LowestBit(uint16_t row) {
 // rows up to the top skip all share the first line.
 int LineOfRow(int row) { return std::max(0, row - Font.FontTopSkip); }
 
+// Eight columns of a glyph row, bit 7 the leftmost, as byte masks: the
+// leftmost column masks the byte at the lowest address.
+constexpr std::array<uint64_t, 256> kColumnMasks = [] {
+  std::array<uint64_t, 256> masks{};
+  for (unsigned bits = 0; bits < masks.size(); ++bits) {
+    std::array<uint8_t, 8> bytes{};
+    for (unsigned k = 0; k < bytes.size(); ++k) bytes[k] = (bits & (0x80u >> k)) != 0 ? 0xFF : 0x00;
+    masks[bits] = std::bit_cast<uint64_t>(bytes);
+  }
+  return masks;
+}();
+
+// Paints a glyph's masks from `at` down, Word's size in bytes a line; the
+// bytes outside the ink are written back as they were. Every glyph takes all
+// kMaskLines lines, those past its ink under empty masks: a fixed count
+// unrolls, where a loop of four or five turns would cost more than its work.
+template <typename Word>
+void PaintLines(uint8_t* at, const InkMasks& masks, uint8_t colour) {
+  const Word colours = static_cast<Word>(static_cast<Word>(~Word{0}) / 0xFFu * colour);
+#pragma GCC unroll 8
+  for (const uint64_t line : masks) {
+    Word mask, bytes;
+    std::memcpy(&mask, &line, sizeof mask);  // its first, leftmost bytes
+    std::memcpy(&bytes, at, sizeof bytes);
+    bytes = static_cast<Word>((bytes & ~mask) | (colours & mask));
+    std::memcpy(at, &bytes, sizeof bytes);
+    at += video::kPageWidth;
+  }
+}
+
 // The page area that the set pixels of each glyph cover, for the edge test.
 void ComputeInkBoxes() {
   for (size_t c = 0; c < Font.GlyphInk.size(); ++c) {
@@ -47,8 +78,18 @@ void ComputeInkBoxes() {
       box.Right = static_cast<int16_t>(right - Font.FontLeftTrim);
       box.Top = static_cast<int16_t>(LineOfRow(top));
       box.Bottom = static_cast<int16_t>(LineOfRow(bottom));
+      if (box.Bottom - box.Top < kMaskLines) box.Span = right - left < 4 ? 4 : right - left < 8 ? 8 : 0;
+    }
+    InkMasks masks{};
+    if (box.Span != 0) {
+      // Rows that share a line (those up to the top skip) share its mask.
+      for (int r = top; r <= bottom; ++r) {
+        const unsigned row = Font.GlyphTable[c][static_cast<size_t>(r)];
+        masks[static_cast<size_t>(LineOfRow(r) - box.Top)] |= kColumnMasks[(row << left >> 8) & 0xFFu];
+      }
     }
     Font.GlyphInk[c] = box;
+    Font.GlyphMasks[c] = masks;
   }
 }
 
@@ -118,12 +159,13 @@ void ComputeFontMetrics() {
   ComputeInkBoxes();
 }
 
-void DrawGlyph(int16_t x, int16_t y, uint8_t code, uint8_t colour) {
-  if (Font.GlyphMap[code] == 0) return;
-  uint8_t* const page = video::Video.ActivePageBase;
-  if (page == nullptr) return;
+namespace {
+
+// A glyph pixel by pixel, as its bits come: the way for glyphs across the
+// page's edge or too wide for the masks. Kept out of line so that the
+// painting of ordinary glyphs stays small.
+[[gnu::noinline]] void DrawGlyphBits(uint8_t* page, int x, int y, uint8_t code, uint8_t colour) {
   const InkBox& box = Font.GlyphInk[code];
-  if (!box.Inked) return;
   const GlyphRows& rows = Font.GlyphTable[code];
   const int left = x - Font.FontLeftTrim;
   const bool inside = x + box.Left >= 0 && x + box.Right < video::kPageWidth && y + box.Top >= 0 &&
@@ -150,6 +192,31 @@ void DrawGlyph(int16_t x, int16_t y, uint8_t code, uint8_t colour) {
       }
     }
   }
+}
+
+}  // namespace
+
+void DrawGlyph(int16_t x, int16_t y, uint8_t code, uint8_t colour) {
+  if (Font.GlyphMap[code] == 0) return;
+  uint8_t* const page = video::Video.ActivePageBase;
+  if (page == nullptr) return;
+  const InkBox& box = Font.GlyphInk[code];
+  if (!box.Inked) return;
+  // A small glyph whose painted bytes all lie on the page is painted a line
+  // at a time by its masks.
+  const int column = x + box.Left;
+  const int top = y + box.Top;
+  if (box.Span != 0 && column >= 0 && column + box.Span <= video::kPageWidth && top >= 0 &&
+      top + kMaskLines <= video::kPageHeight) {
+    uint8_t* const at = page + top * video::kPageWidth + column;
+    if (box.Span == 4) {
+      PaintLines<uint32_t>(at, Font.GlyphMasks[code], colour);
+    } else {
+      PaintLines<uint64_t>(at, Font.GlyphMasks[code], colour);
+    }
+    return;
+  }
+  DrawGlyphBits(page, x, y, code, colour);
 }
 
 void DrawFontText(int16_t x, int16_t y, uint8_t colour, std::string_view text) {

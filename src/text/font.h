@@ -25,7 +25,19 @@ struct InkBox {
   int16_t Right = 0;
   int16_t Top = 0;
   int16_t Bottom = 0;
+  // Bytes painted per line by the glyph's masks: 4 or 8, the fewest that
+  // hold its ink, so that neighbouring glyphs seldom share any; 0 when its
+  // ink is wider than eight columns or taller than kMaskLines.
+  uint8_t Span = 0;
 };
+
+// The lines that a glyph's masks cover: the built-in font's glyphs are five
+// lines high, and a taller glyph is drawn bit by bit.
+constexpr int kMaskLines = 5;
+
+// A glyph's ink as byte masks, one per page line from its box's top, each
+// over the eight bytes from its box's left (the lowest address first).
+using InkMasks = std::array<uint64_t, kMaskLines>;
 
 // Every table has one entry per character code; entry 0 belongs to code 0,
 // which the map never names, so it stays a code without a glyph.
@@ -40,6 +52,7 @@ struct FontState {
   int16_t FontPenX = 0;  // where the last non-empty DrawFontText stopped
   std::array<uint8_t, kGlyphBytes> BlankGlyph{};  // all zero: a glyph equal to it is blank
   std::array<InkBox, 256> GlyphInk{};
+  std::array<InkMasks, 256> GlyphMasks{};
 };
 
 // The module's state; `Font = FontState{}` is the program-start state.
