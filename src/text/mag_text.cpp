@@ -1,6 +1,8 @@
 // The magazine text writer: menu and article lines in the Mazovia code page.
 #include "text/mag_text.h"
 
+#include <array>
+
 #include "text/font.h"
 #include "video/video.h"
 
@@ -28,9 +30,16 @@ constexpr ComposedLetter kComposedLetters[] = {
     {0xA7, 'z', 1, 0},  // ż: dot
 };
 
-}  // namespace
+// Which composed letter each code is: its place in the table plus one, 0 for none.
+constexpr std::array<uint8_t, 256> kComposedIndex = [] {
+  std::array<uint8_t, 256> index{};
+  for (size_t i = std::size(kComposedLetters); i-- > 0;) {
+    index[kComposedLetters[i].code] = static_cast<uint8_t>(i + 1);
+  }
+  return index;
+}();
 
-uint8_t MagAdvance(uint8_t code) {
+constexpr uint8_t AdvanceOf(uint8_t code) {
   switch (code) {
     case 'W':
     case 'm':
@@ -52,26 +61,47 @@ uint8_t MagAdvance(uint8_t code) {
   }
 }
 
+// Looked up once per character of every line: a table, not a chain of tests.
+constexpr std::array<uint8_t, 256> kAdvance = [] {
+  std::array<uint8_t, 256> advance{};
+  for (size_t code = 0; code < advance.size(); ++code) advance[code] = AdvanceOf(static_cast<uint8_t>(code));
+  return advance;
+}();
+
+}  // namespace
+
+uint8_t MagAdvance(uint8_t code) { return kAdvance[code]; }
+
+namespace {
+
+// A composed letter: its accent pixel, its Latin base, and then its own
+// glyph, which the built-in font leaves empty. Out of line, so that an
+// ordinary character goes on to DrawGlyph with no registers to save.
+[[gnu::noinline]] void DrawComposedLetter(const ComposedLetter& letter, int16_t x, int16_t y) {
+  video::PutPixel(static_cast<int16_t>(x + letter.dx), static_cast<int16_t>(y + letter.dy), kMagTextColour);
+  DrawGlyph(x, y, letter.base, kMagTextColour);
+  DrawGlyph(x, y, letter.code, kMagTextColour);
+}
+
+}  // namespace
+
 void DrawMagChar(uint8_t code, int16_t x, int16_t y) {
-  for (const ComposedLetter& letter : kComposedLetters) {
-    if (letter.code != code) continue;
-    video::PutPixel(static_cast<int16_t>(x + letter.dx), static_cast<int16_t>(y + letter.dy), kMagTextColour);
-    DrawGlyph(x, y, letter.base, kMagTextColour);
-    break;
-  }
-  if (code == kBulletCode) {
+  // The bullet is no composed letter: each code takes one of three ways.
+  static_assert(kComposedIndex[kBulletCode] == 0);
+  if (const uint8_t composed = kComposedIndex[code]; composed != 0) {
+    DrawComposedLetter(kComposedLetters[composed - 1u], x, y);
+  } else if (code == kBulletCode) {
     video::FillBox(x, y, static_cast<int16_t>(x + 4), static_cast<int16_t>(y + 4), kBulletColour);
-    return;
+  } else {
+    DrawGlyph(x, y, code, kMagTextColour);
   }
-  // Draws ordinary characters; the composed codes have no glyph of their own.
-  DrawGlyph(x, y, code, kMagTextColour);
 }
 
 void DrawMagText(int16_t x, int16_t y, std::string_view line) {
   for (const char ch : line) {
     const auto code = static_cast<uint8_t>(ch);
     DrawMagChar(code, x, y);
-    x = static_cast<int16_t>(x + MagAdvance(code));
+    x = static_cast<int16_t>(x + kAdvance[code]);
   }
 }
 
