@@ -1,0 +1,391 @@
+// Broken folders: the magazine started beside a damaged, foreign or missing
+// picture or palette file, each of the five in turn, read through the whole
+// program: the screens it shows, its status and what it prints. None may hang
+// or crash.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/reliability/child_process.h"
+#include "tests/replay/replay_runner.h"
+#include "text/mag_text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using reliability::ChildResult;
+using Bytes = std::string;
+
+constexpr size_t kPage = 64000;
+constexpr size_t kTrailer = 769;
+constexpr int64_t kHundredMegabytes = 100LL * 1024 * 1024;
+
+const char* const kNames[] = {"gfx2.dat", "gfx1.dat", "gfx_1.dat", "gfxs.dat", "gfx_s.dat"};
+
+// The picture whose bytes a damaged file of that name is made from: a palette
+// file damaged like a picture is a picture copied over it.
+std::string PictureFor(const std::string& name) {
+  if (name == "gfx_1.dat") return "gfx1.dat";
+  if (name == "gfx_s.dat") return "gfxs.dat";
+  return name;
+}
+
+bool IsPicture(const std::string& name) { return PictureFor(name) == name; }
+
+enum class Damage {
+  Missing,
+  Empty,
+  OneByte,
+  TwoBytes,
+  Bytes896,
+  Version4,
+  NoMarker,
+  FarPast64000,
+  HundredMegabytes,
+  Directory,
+  Fifo,
+  Unreadable,
+  DanglingLink,
+};
+
+const char* DamageName(Damage d) {
+  switch (d) {
+    case Damage::Missing: return "missing";
+    case Damage::Empty: return "empty";
+    case Damage::OneByte: return "1 byte";
+    case Damage::TwoBytes: return "2 bytes";
+    case Damage::Bytes896: return "896 bytes";
+    case Damage::Version4: return "version 4";
+    case Damage::NoMarker: return "no palette marker";
+    case Damage::FarPast64000: return "decodes far past 64000";
+    case Damage::HundredMegabytes: return "100 MB";
+    case Damage::Directory: return "a directory";
+    case Damage::Fifo: return "a FIFO";
+    case Damage::Unreadable: return "unreadable";
+    case Damage::DanglingLink: return "a dangling link";
+  }
+  return "?";
+}
+
+void Write(const fs::path& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Puts the damaged file in place of `name` in `dir`, made from the real files.
+void Break(const fs::path& dir, const std::string& name, Damage d) {
+  const fs::path path = dir / name;
+  fs::remove(path);
+  const Bytes own = replay::ReadFile(replay::RunDir() / name);
+  const Bytes picture = replay::ReadFile(replay::RunDir() / PictureFor(name));
+  ASSERT_GT(picture.size(), kTrailer + 128);
+  const Bytes data = picture.substr(0, picture.size() - kTrailer);
+  const Bytes trailer = picture.substr(picture.size() - kTrailer);
+  switch (d) {
+    case Damage::Missing: return;
+    case Damage::Empty: Write(path, ""); return;
+    case Damage::OneByte: Write(path, "\x0A"); return;
+    case Damage::TwoBytes: Write(path, "\x0A\x05"); return;
+    case Damage::Bytes896: {
+      Bytes b = own;
+      b.resize(896, '\0');
+      Write(path, b);
+      return;
+    }
+    case Damage::Version4: {
+      Bytes b = picture;
+      b[1] = 4;
+      Write(path, b);
+      return;
+    }
+    case Damage::NoMarker: {
+      Bytes b = picture;
+      b[b.size() - kTrailer] = 0;
+      Write(path, b);
+      return;
+    }
+    case Damage::FarPast64000: {
+      // The picture, then 200000 runs of 63 more pixels, then its trailer.
+      Bytes runs;
+      for (int i = 0; i < 200000; ++i) runs += "\xFF\x55";
+      Write(path, data + runs + trailer);
+      return;
+    }
+    case Damage::HundredMegabytes: {
+      // A sparse file: for a picture the data grows by a hole of zero pixels
+      // and the trailer stays at the end; a palette is followed by the hole.
+      const Bytes head = IsPicture(name) ? data : own;
+      const Bytes tail = IsPicture(name) ? trailer : Bytes(kTrailer, '\0');
+      Write(path, head);
+      std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+      f.seekp(kHundredMegabytes - static_cast<int64_t>(tail.size()));
+      f.write(tail.data(), static_cast<std::streamsize>(tail.size()));
+      return;
+    }
+    case Damage::Directory: fs::create_directory(path); return;
+    case Damage::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); return;
+    case Damage::Unreadable:
+      Write(path, own);
+      fs::permissions(path, fs::perms::none);
+      return;
+    case Damage::DanglingLink: fs::create_symlink("nowhere.dat", path); return;
+  }
+}
+
+// --- What the reader sees ---------------------------------------------------------
+
+using Shot = std::string;  // 64000 bytes of screen memory, then the 768 DAC bytes
+
+bool TextColour(uint8_t c) { return c == text::kMagTextColour || c == text::kBulletColour; }
+uint8_t Pixel(const Shot& s, size_t i) { return static_cast<uint8_t>(s[i]); }
+std::string_view Memory(const Shot& s) { return std::string_view(s).substr(0, kPage); }
+std::string_view Dac(const Shot& s) { return std::string_view(s).substr(kPage); }
+
+enum class Screen {
+  None,            // no shot: the run had ended
+  Usual,           // as in the intact folder
+  Black,           // every pixel shows black
+  WrongColours,    // the usual pixels in other colours
+  BlankWithText,   // the menu text alone, on colour 0, in the usual colours
+  MenuOverCredits, // the menu text over the credits picture left in page 2
+  MainInCredits,   // the bare main picture in the credits picture's colours
+};
+
+const char* ScreenName(Screen s) {
+  switch (s) {
+    case Screen::None: return "none";
+    case Screen::Usual: return "usual";
+    case Screen::Black: return "black";
+    case Screen::WrongColours: return "wrong colours";
+    case Screen::BlankWithText: return "text on a blank page";
+    case Screen::MenuOverCredits: return "menu over the credits picture";
+    case Screen::MainInCredits: return "main picture in the credits colours";
+  }
+  return "?";
+}
+
+bool AllBlack(const Shot& s) {
+  for (size_t i = 0; i < kPage; ++i) {
+    const size_t c = Pixel(s, i) * 3u;
+    if (s[kPage + c] != 0 || s[kPage + c + 1] != 0 || s[kPage + c + 2] != 0) return false;
+  }
+  return true;
+}
+
+// `shot` is `base` wherever `base` is not text, and differs from it.
+bool BaseWithTextChanged(const Shot& shot, const Shot& base, bool textInShot) {
+  bool differs = false;
+  for (size_t i = 0; i < kPage; ++i) {
+    if (shot[i] == base[i]) continue;
+    differs = true;
+    if (!TextColour(textInShot ? Pixel(shot, i) : Pixel(base, i))) return false;
+  }
+  return differs;
+}
+
+// Whether `shot` (empty when none was written) is what `want` describes; the
+// intact run's shots are the reference.
+bool Matches(Screen want, const Shot& shot, const std::string& name, const std::map<std::string, Shot>& intact) {
+  if (want == Screen::None) return shot.empty();
+  if (shot.size() != kPage + 768) return false;
+  const Shot& usual = intact.at(name);
+  switch (want) {
+    case Screen::None: return false;
+    case Screen::Usual: return shot == usual;
+    case Screen::Black: return AllBlack(shot);
+    case Screen::WrongColours:
+      return Memory(shot) == Memory(usual) && Dac(shot) != Dac(usual) && !AllBlack(shot);
+    case Screen::BlankWithText: {
+      if (Dac(shot) != Dac(usual)) return false;
+      bool text = false;
+      for (size_t i = 0; i < kPage; ++i) {
+        if (Pixel(shot, i) == 0) continue;
+        if (!TextColour(Pixel(shot, i))) return false;
+        text = true;
+      }
+      return text;
+    }
+    case Screen::MenuOverCredits:
+      return Dac(shot) == Dac(usual) && BaseWithTextChanged(shot, intact.at("credits"), true);
+    case Screen::MainInCredits:
+      return Dac(shot) == Dac(usual) && BaseWithTextChanged(shot, intact.at("main"), false);
+  }
+  return false;
+}
+
+// Through the title, the main menu, the credits picture (the logo), back to
+// the main menu, and out through the exit button.
+constexpr const char* kReading =
+    "wait 30\nshot title\n"
+    "tap Space\nwait 280\nshot main\n"
+    "move 40 17\npress\nwait 1\nrelease\nwait 60\nshot credits\n"
+    "click 300 100\nwait 60\nshot back\n"
+    "click 507 186\nwait 200\n";
+const char* const kShots[] = {"title", "main", "credits", "back"};
+
+struct Reading {
+  ChildResult result;
+  std::map<std::string, Shot> shots;
+};
+
+Reading Read(const fs::path& dir, const fs::path& scratch, const std::vector<std::string>& prefix = {}) {
+  const fs::path out = scratch / "out";
+  fs::remove_all(out);
+  fs::create_directories(out);
+  fs::permissions(out, fs::perms::all);  // the unprivileged reader writes its shots here
+  const fs::path script = scratch / "reading.txt";
+  Write(script, kReading);
+  std::vector<std::string> argv = prefix;
+  argv.insert(argv.end(), {reliability::ReplayPath(), "--dir", dir.string(), "--out", out.string(), script.string()});
+  Reading r;
+  r.result = reliability::RunChild(argv, scratch, 120);
+  for (const char* s : kShots) r.shots[s] = replay::ReadFile(out / (std::string(s) + ".raw"));
+  return r;
+}
+
+// A folder with the five files of the build, everyone may read and enter it.
+fs::path FreshFolder(const fs::path& scratch) {
+  const fs::path dir = scratch / "magazine";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const char* n : kNames) fs::copy_file(replay::RunDir() / n, dir / n);
+  fs::permissions(scratch, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+  return dir;
+}
+
+// --- The table ------------------------------------------------------------------
+
+struct Outcome {
+  int status;  // 0 with the credits box printed, or a run-time error's number
+  Screen title, main, credits, back;
+};
+
+constexpr Outcome kAsUsual{0, Screen::Usual, Screen::Usual, Screen::Usual, Screen::Usual};
+constexpr Outcome kTitleBlack{0, Screen::Black, Screen::Usual, Screen::Usual, Screen::Usual};
+constexpr Outcome kShortTitle{100, Screen::None, Screen::None, Screen::None, Screen::None};
+constexpr Outcome kNoMainPicture{0, Screen::Usual, Screen::BlankWithText, Screen::Usual, Screen::MenuOverCredits};
+constexpr Outcome kShortMain{100, Screen::Usual, Screen::None, Screen::None, Screen::None};
+constexpr Outcome kMainBlack{0, Screen::Usual, Screen::Black, Screen::Usual, Screen::Black};
+constexpr Outcome kMainColours{0, Screen::Usual, Screen::WrongColours, Screen::Usual, Screen::WrongColours};
+constexpr Outcome kNoCreditsPicture{0, Screen::Usual, Screen::Usual, Screen::MainInCredits, Screen::Usual};
+constexpr Outcome kShortCredits{100, Screen::Usual, Screen::Usual, Screen::None, Screen::None};
+constexpr Outcome kCreditsBlack{0, Screen::Usual, Screen::Usual, Screen::Black, Screen::Usual};
+constexpr Outcome kCreditsColours{0, Screen::Usual, Screen::Usual, Screen::WrongColours, Screen::Usual};
+
+struct Row {
+  Damage damage;
+  std::array<Outcome, 5> outcomes;  // in the order of kNames
+};
+
+// A picture that cannot be opened, or holds no picture data of its own (too
+// short, an old version), leaves the page as it was; one shorter than 2 bytes
+// ends the program with run-time error 100. A palette file that cannot be
+// opened, or is short, leaves the palette black; any 768 bytes are a palette.
+const Row kTable[] = {
+    {Damage::Missing, {kTitleBlack, kNoMainPicture, kMainBlack, kNoCreditsPicture, kCreditsBlack}},
+    {Damage::Empty, {kShortTitle, kShortMain, kMainBlack, kShortCredits, kCreditsBlack}},
+    {Damage::OneByte, {kShortTitle, kShortMain, kMainBlack, kShortCredits, kCreditsBlack}},
+    {Damage::TwoBytes, {kTitleBlack, kNoMainPicture, kMainBlack, kNoCreditsPicture, kCreditsBlack}},
+    {Damage::Bytes896, {kTitleBlack, kNoMainPicture, kAsUsual, kNoCreditsPicture, kAsUsual}},
+    {Damage::Version4, {kTitleBlack, kNoMainPicture, kMainColours, kNoCreditsPicture, kCreditsColours}},
+    // Decoded but not coloured: the title keeps its black start palette; the
+    // main and credits pictures take their palettes from their own files.
+    {Damage::NoMarker, {kTitleBlack, kAsUsual, kMainColours, kAsUsual, kCreditsColours}},
+    {Damage::FarPast64000, {kAsUsual, kAsUsual, kMainColours, kAsUsual, kCreditsColours}},
+    {Damage::HundredMegabytes, {kAsUsual, kAsUsual, kAsUsual, kAsUsual, kAsUsual}},
+    {Damage::Directory, {kTitleBlack, kNoMainPicture, kMainBlack, kNoCreditsPicture, kCreditsBlack}},
+    {Damage::Fifo, {kTitleBlack, kNoMainPicture, kMainBlack, kNoCreditsPicture, kCreditsBlack}},
+    {Damage::Unreadable, {kTitleBlack, kNoMainPicture, kMainBlack, kNoCreditsPicture, kCreditsBlack}},
+    {Damage::DanglingLink, {kTitleBlack, kNoMainPicture, kMainBlack, kNoCreditsPicture, kCreditsBlack}},
+};
+
+class BrokenFolderTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    scratch_ = new replay::Scratch;
+    const Reading r = Read(FreshFolder(scratch_->path), scratch_->path);
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    for (const char* s : kShots) ASSERT_EQ(r.shots.at(s).size(), kPage + 768) << s;
+    intact_ = new std::map<std::string, Shot>(r.shots);
+    intactOut_ = new std::string(r.result.out);
+  }
+  static void TearDownTestSuite() {
+    delete intact_;
+    delete intactOut_;
+    delete scratch_;
+  }
+
+  void Check(Damage d, const std::vector<std::string>& prefix = {}) {
+    const Row& row = *std::find_if(std::begin(kTable), std::end(kTable), [d](const Row& r) { return r.damage == d; });
+    for (size_t k = 0; k < std::size(kNames); ++k) {
+      const std::string name = kNames[k];
+      SCOPED_TRACE(name + " " + DamageName(d));
+      const fs::path dir = FreshFolder(scratch_->path);
+      Break(dir, name, d);
+      const Reading r = Read(dir, scratch_->path, prefix);
+      const Outcome& want = row.outcomes[k];
+      ASSERT_FALSE(r.result.timedOut) << "the program hung";
+      EXPECT_FALSE(reliability::HasSanitizerReport(r.result.err)) << r.result.err;
+      EXPECT_EQ(r.result.status, want.status) << r.result.err;
+      if (want.status == 0) {
+        EXPECT_EQ(r.result.out, *intactOut_) << "the credits box as always";
+        EXPECT_EQ(r.result.err, "");
+      } else {
+        EXPECT_EQ(r.result.out, "");
+        EXPECT_EQ(r.result.err, "Runtime error " + std::to_string(want.status) + "\n");
+      }
+      const Screen screens[] = {want.title, want.main, want.credits, want.back};
+      for (size_t s = 0; s < std::size(kShots); ++s) {
+        EXPECT_TRUE(Matches(screens[s], r.shots.at(kShots[s]), kShots[s], *intact_))
+            << kShots[s] << " should be: " << ScreenName(screens[s]);
+      }
+    }
+  }
+
+  static replay::Scratch* scratch_;
+  static std::map<std::string, Shot>* intact_;
+  static std::string* intactOut_;
+};
+
+replay::Scratch* BrokenFolderTest::scratch_ = nullptr;
+std::map<std::string, Shot>* BrokenFolderTest::intact_ = nullptr;
+std::string* BrokenFolderTest::intactOut_ = nullptr;
+
+TEST_F(BrokenFolderTest, Missing) { Check(Damage::Missing); }
+TEST_F(BrokenFolderTest, Empty) { Check(Damage::Empty); }
+TEST_F(BrokenFolderTest, OneByte) { Check(Damage::OneByte); }
+TEST_F(BrokenFolderTest, TwoBytes) { Check(Damage::TwoBytes); }
+TEST_F(BrokenFolderTest, Bytes896) { Check(Damage::Bytes896); }
+TEST_F(BrokenFolderTest, Version4) { Check(Damage::Version4); }
+TEST_F(BrokenFolderTest, NoPaletteMarker) { Check(Damage::NoMarker); }
+TEST_F(BrokenFolderTest, DecodesFarPast64000Bytes) { Check(Damage::FarPast64000); }
+TEST_F(BrokenFolderTest, HundredMegabytes) { Check(Damage::HundredMegabytes); }
+TEST_F(BrokenFolderTest, Directory) { Check(Damage::Directory); }
+TEST_F(BrokenFolderTest, Fifo) { Check(Damage::Fifo); }
+TEST_F(BrokenFolderTest, DanglingSymbolicLink) { Check(Damage::DanglingLink); }
+
+TEST_F(BrokenFolderTest, UnreadableToTheReader) {
+  const reliability::Unprivileged u = reliability::FindUnprivileged();
+  if (!u.available) GTEST_SKIP() << u.why;
+  Check(Damage::Unreadable, u.prefix);
+}
+
+TEST_F(BrokenFolderTest, TheIntactFolderShowsEveryPicture) {
+  // The reference itself: every screen of the reading has its picture.
+  for (const char* s : kShots) {
+    EXPECT_FALSE(AllBlack(intact_->at(s))) << s;
+  }
+  EXPECT_NE(intactOut_->find("VORNA #0"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// Child processes with a wall-clock limit.
+#include "tests/reliability/child_process.h"
+
+#include <pwd.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace reliability {
+
+namespace {
+
+std::string Slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+ChildResult RunChild(const std::vector<std::string>& argv, const std::filesystem::path& scratch,
+                     double limitSeconds) {
+  const auto outPath = scratch / "child-stdout.txt", errPath = scratch / "child-stderr.txt";
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::FILE* o = std::freopen(outPath.c_str(), "wb", stdout);
+    std::FILE* e = std::freopen(errPath.c_str(), "wb", stderr);
+    if (o == nullptr || e == nullptr) ::_exit(127);
+    std::vector<char*> raw;
+    raw.reserve(argv.size() + 1);
+    for (const auto& a : argv) raw.push_back(const_cast<char*>(a.c_str()));
+    raw.push_back(nullptr);
+    ::execv(raw[0], raw.data());
+    std::perror(raw[0]);
+    ::_exit(127);
+  }
+  ChildResult r;
+  int wstatus = 0;
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &wstatus, WNOHANG);
+    if (done == pid) break;
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (done < 0 || elapsed > limitSeconds) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &wstatus, 0);
+      r.timedOut = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  r.out = Slurp(outPath);
+  r.err = Slurp(errPath);
+  return r;
+}
+
+std::string ReplayPath() { return VORNA_REPLAY; }
+
+Unprivileged FindUnprivileged() {
+  Unprivileged u;
+  if (::geteuid() != 0) {
+    u.available = true;  // an ordinary user cannot read a file of mode 000 either
+    return u;
+  }
+  const passwd* nobody = ::getpwnam("nobody");
+  if (nobody == nullptr) {
+    u.why = "the tests run as root and there is no user 'nobody' to read as";
+    return u;
+  }
+  for (const char* setpriv : {"/usr/bin/setpriv", "/bin/setpriv"}) {
+    if (::access(setpriv, X_OK) == 0) {
+      u.available = true;
+      u.prefix = {setpriv, "--reuid=" + std::to_string(nobody->pw_uid),
+                  "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", "--"};
+      return u;
+    }
+  }
+  u.why = "the tests run as root and setpriv is missing, so they cannot read as 'nobody'";
+  return u;
+}
+
+bool HasSanitizerReport(const std::string& err) {
+  return err.find("Sanitizer") != std::string::npos || err.find("runtime error:") != std::string::npos;
+}
+
+}  // namespace reliability
