@@ -2,10 +2,7 @@
 // picture or palette file, each of the five in turn, read through the whole
 // program: the screens it shows, its status and what it prints. None may hang
 // or crash.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +14,7 @@
 #include <vector>
 
 #include "tests/reliability/child_process.h"
+#include "tests/reliability/damaged_folder.h"
 #include "tests/replay/replay_runner.h"
 #include "text/mag_text.h"
 
@@ -24,122 +22,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using reliability::ChildResult;
-using Bytes = std::string;
 
 constexpr size_t kPage = 64000;
-constexpr size_t kTrailer = 769;
-constexpr int64_t kHundredMegabytes = 100LL * 1024 * 1024;
 
-const char* const kNames[] = {"gfx2.dat", "gfx1.dat", "gfx_1.dat", "gfxs.dat", "gfx_s.dat"};
-
-// The picture whose bytes a damaged file of that name is made from: a palette
-// file damaged like a picture is a picture copied over it.
-std::string PictureFor(const std::string& name) {
-  if (name == "gfx_1.dat") return "gfx1.dat";
-  if (name == "gfx_s.dat") return "gfxs.dat";
-  return name;
-}
-
-bool IsPicture(const std::string& name) { return PictureFor(name) == name; }
-
-enum class Damage {
-  Missing,
-  Empty,
-  OneByte,
-  TwoBytes,
-  Bytes896,
-  Version4,
-  NoMarker,
-  FarPast64000,
-  HundredMegabytes,
-  Directory,
-  Fifo,
-  Unreadable,
-  DanglingLink,
-};
-
-const char* DamageName(Damage d) {
-  switch (d) {
-    case Damage::Missing: return "missing";
-    case Damage::Empty: return "empty";
-    case Damage::OneByte: return "1 byte";
-    case Damage::TwoBytes: return "2 bytes";
-    case Damage::Bytes896: return "896 bytes";
-    case Damage::Version4: return "version 4";
-    case Damage::NoMarker: return "no palette marker";
-    case Damage::FarPast64000: return "decodes far past 64000";
-    case Damage::HundredMegabytes: return "100 MB";
-    case Damage::Directory: return "a directory";
-    case Damage::Fifo: return "a FIFO";
-    case Damage::Unreadable: return "unreadable";
-    case Damage::DanglingLink: return "a dangling link";
-  }
-  return "?";
-}
-
-void Write(const fs::path& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Puts the damaged file in place of `name` in `dir`, made from the real files.
-void Break(const fs::path& dir, const std::string& name, Damage d) {
-  const fs::path path = dir / name;
-  fs::remove(path);
-  const Bytes own = replay::ReadFile(replay::RunDir() / name);
-  const Bytes picture = replay::ReadFile(replay::RunDir() / PictureFor(name));
-  ASSERT_GT(picture.size(), kTrailer + 128);
-  const Bytes data = picture.substr(0, picture.size() - kTrailer);
-  const Bytes trailer = picture.substr(picture.size() - kTrailer);
-  switch (d) {
-    case Damage::Missing: return;
-    case Damage::Empty: Write(path, ""); return;
-    case Damage::OneByte: Write(path, "\x0A"); return;
-    case Damage::TwoBytes: Write(path, "\x0A\x05"); return;
-    case Damage::Bytes896: {
-      Bytes b = own;
-      b.resize(896, '\0');
-      Write(path, b);
-      return;
-    }
-    case Damage::Version4: {
-      Bytes b = picture;
-      b[1] = 4;
-      Write(path, b);
-      return;
-    }
-    case Damage::NoMarker: {
-      Bytes b = picture;
-      b[b.size() - kTrailer] = 0;
-      Write(path, b);
-      return;
-    }
-    case Damage::FarPast64000: {
-      // The picture, then 200000 runs of 63 more pixels, then its trailer.
-      Bytes runs;
-      for (int i = 0; i < 200000; ++i) runs += "\xFF\x55";
-      Write(path, data + runs + trailer);
-      return;
-    }
-    case Damage::HundredMegabytes: {
-      // A sparse file: for a picture the data grows by a hole of zero pixels
-      // and the trailer stays at the end; a palette is followed by the hole.
-      const Bytes head = IsPicture(name) ? data : own;
-      const Bytes tail = IsPicture(name) ? trailer : Bytes(kTrailer, '\0');
-      Write(path, head);
-      std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
-      f.seekp(kHundredMegabytes - static_cast<int64_t>(tail.size()));
-      f.write(tail.data(), static_cast<std::streamsize>(tail.size()));
-      return;
-    }
-    case Damage::Directory: fs::create_directory(path); return;
-    case Damage::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); return;
-    case Damage::Unreadable:
-      Write(path, own);
-      fs::permissions(path, fs::perms::none);
-      return;
-    case Damage::DanglingLink: fs::create_symlink("nowhere.dat", path); return;
-  }
-}
+using reliability::Break;
+using reliability::Damage;
+using reliability::DamageName;
+using reliability::FreshFolder;
+using reliability::kFileNames;
 
 // --- What the reader sees ---------------------------------------------------------
 
@@ -243,24 +133,13 @@ Reading Read(const fs::path& dir, const fs::path& scratch, const std::vector<std
   fs::create_directories(out);
   fs::permissions(out, fs::perms::all);  // the unprivileged reader writes its shots here
   const fs::path script = scratch / "reading.txt";
-  Write(script, kReading);
+  std::ofstream(script) << kReading;
   std::vector<std::string> argv = prefix;
   argv.insert(argv.end(), {reliability::ReplayPath(), "--dir", dir.string(), "--out", out.string(), script.string()});
   Reading r;
   r.result = reliability::RunChild(argv, scratch, 120);
   for (const char* s : kShots) r.shots[s] = replay::ReadFile(out / (std::string(s) + ".raw"));
   return r;
-}
-
-// A folder with the five files of the build, everyone may read and enter it.
-fs::path FreshFolder(const fs::path& scratch) {
-  const fs::path dir = scratch / "magazine";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  for (const char* n : kNames) fs::copy_file(replay::RunDir() / n, dir / n);
-  fs::permissions(scratch, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                               fs::perms::others_read | fs::perms::others_exec);
-  return dir;
 }
 
 // --- The table ------------------------------------------------------------------
@@ -284,7 +163,7 @@ constexpr Outcome kCreditsColours{0, Screen::Usual, Screen::Usual, Screen::Wrong
 
 struct Row {
   Damage damage;
-  std::array<Outcome, 5> outcomes;  // in the order of kNames
+  std::array<Outcome, 5> outcomes;  // in the order of kFileNames
 };
 
 // A picture that cannot be opened, or holds no picture data of its own (too
@@ -327,8 +206,8 @@ class BrokenFolderTest : public ::testing::Test {
 
   void Check(Damage d, const std::vector<std::string>& prefix = {}) {
     const Row& row = *std::find_if(std::begin(kTable), std::end(kTable), [d](const Row& r) { return r.damage == d; });
-    for (size_t k = 0; k < std::size(kNames); ++k) {
-      const std::string name = kNames[k];
+    for (size_t k = 0; k < kFileNames.size(); ++k) {
+      const std::string name = kFileNames[k];
       SCOPED_TRACE(name + " " + DamageName(d));
       const fs::path dir = FreshFolder(scratch_->path);
       Break(dir, name, d);

@@ -1,13 +1,15 @@
 // Child processes with a wall-clock limit.
 #include "tests/reliability/child_process.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <spawn.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -27,21 +29,25 @@ std::string Slurp(const std::filesystem::path& path) {
 ChildResult RunChild(const std::vector<std::string>& argv, const std::filesystem::path& scratch,
                      double limitSeconds) {
   const auto outPath = scratch / "child-stdout.txt", errPath = scratch / "child-stderr.txt";
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    std::FILE* o = std::freopen(outPath.c_str(), "wb", stdout);
-    std::FILE* e = std::freopen(errPath.c_str(), "wb", stderr);
-    if (o == nullptr || e == nullptr) ::_exit(127);
-    std::vector<char*> raw;
-    raw.reserve(argv.size() + 1);
-    for (const auto& a : argv) raw.push_back(const_cast<char*>(a.c_str()));
-    raw.push_back(nullptr);
-    ::execv(raw[0], raw.data());
-    std::perror(raw[0]);
-    ::_exit(127);
-  }
+  // posix_spawn, not fork: the monkey runs children from several threads.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<char*> raw;
+  raw.reserve(argv.size() + 1);
+  for (const auto& a : argv) raw.push_back(const_cast<char*>(a.c_str()));
+  raw.push_back(nullptr);
   ChildResult r;
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = -1;
+  const int spawned = ::posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    r.status = 127;
+    r.err = std::string("cannot start ") + raw[0] + ": " + std::strerror(spawned);
+    return r;
+  }
   int wstatus = 0;
   for (;;) {
     const pid_t done = ::waitpid(pid, &wstatus, WNOHANG);
