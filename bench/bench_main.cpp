@@ -175,11 +175,12 @@ void BM_ArticlePage(benchmark::State& state) {
 BENCHMARK(BM_ArticlePage)->Apply(Repeated);
 
 void BM_MemcpyFrame(benchmark::State& state) {
-  host::FramePixels a{}, b{};
-  a.fill(0xFF102030u);
+  // On the heap, as the window host keeps its frames.
+  auto a = std::make_unique<host::FramePixels>(), b = std::make_unique<host::FramePixels>();
+  a->fill(0xFF102030u);
   for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), sizeof a);
-    benchmark::DoNotOptimize(b.data());
+    std::memcpy(b->data(), a->data(), sizeof *a);
+    benchmark::DoNotOptimize(b->data());
     benchmark::ClobberMemory();
   }
 }
@@ -192,10 +193,10 @@ void BM_PresentFrame(benchmark::State& state) {
   pc::Registers show;
   show.ax = 1;  // the cursor is drawn too, as over the main screen
   bench.machine->mouse.Call(show);
-  host::FramePixels out{};
+  auto out = std::make_unique<host::FramePixels>();
   for (auto _ : state) {
-    host::RenderFrame(*bench.machine, out);
-    benchmark::DoNotOptimize(out.data());
+    host::RenderFrame(*bench.machine, *out);
+    benchmark::DoNotOptimize(out->data());
     benchmark::ClobberMemory();
   }
 }
