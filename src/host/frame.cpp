@@ -1,6 +1,9 @@
 // What the reader sees.
 #include "host/frame.h"
 
+#include <bit>
+#include <cstring>
+
 namespace host {
 
 namespace {
@@ -20,14 +23,30 @@ void RenderFrame(const pc::Machine& machine, FramePixels& out) {
     out.fill(0xFF000000u);
     return;
   }
-  std::array<uint32_t, 256> colours;
+  // The DAC once a frame, each colour both as the first pixel of a pair
+  // (the low half, at the lower address) and as the second: a pair of pixels
+  // is then two look-ups and one write. A look-up, a shift and a write for
+  // every pixel would bound the loop instead.
+  static_assert(std::endian::native == std::endian::little, "the low half of a pair comes first");
+  std::array<uint64_t, 256> first, second;
   const auto& dac = machine.vga.Colours();
   for (size_t i = 0; i < 256; ++i) {
-    colours[i] = 0xFF000000u | static_cast<uint32_t>(Widen(dac[i * 3]) << 16) |
-                 static_cast<uint32_t>(Widen(dac[i * 3 + 1]) << 8) | Widen(dac[i * 3 + 2]);
+    const uint32_t colour = 0xFF000000u | static_cast<uint32_t>(Widen(dac[i * 3]) << 16) |
+                            static_cast<uint32_t>(Widen(dac[i * 3 + 1]) << 8) | Widen(dac[i * 3 + 2]);
+    first[i] = colour;
+    second[i] = uint64_t{colour} << 32;
   }
   const uint8_t* screen = machine.vga.Memory();
-  for (size_t i = 0; i < out.size(); ++i) out[i] = colours[screen[i]];
+  static_assert(kFrameWidth * kFrameHeight % 4 == 0);
+#pragma GCC unroll 4
+  for (size_t i = 0; i < out.size(); i += 4) {
+    uint32_t indices;  // four pixels, the first in the low byte
+    std::memcpy(&indices, screen + i, sizeof indices);
+    const uint64_t pair1 = first[indices & 0xFF] | second[indices >> 8 & 0xFF];
+    const uint64_t pair2 = first[indices >> 16 & 0xFF] | second[indices >> 24];
+    std::memcpy(&out[i], &pair1, sizeof pair1);
+    std::memcpy(&out[i + 2], &pair2, sizeof pair2);
+  }
   if (machine.mouse.CursorVisible()) DrawCursor(out, machine.mouse.X(), machine.mouse.Y());
 }
 
