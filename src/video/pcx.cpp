@@ -41,32 +41,34 @@ struct BufferHold {
   BufferHold& operator=(const BufferHold&) = delete;
 };
 
-// Writes `count` copies of `value` at DecodeOffset. Bytes past the page's
-// 64000 are dropped: a file that decodes to more must not reach beyond it.
-void Emit(uint8_t value, unsigned count) {
-  const unsigned room = static_cast<unsigned>(kPageSize) - Pcx.DecodeOffset;
-  const unsigned n = std::min(count, room);
-  if (n == 0) return;
-  std::memset(Video.ActivePageBase + Pcx.DecodeOffset, value, n);
-  Pcx.DecodeOffset = static_cast<uint16_t>(Pcx.DecodeOffset + n);
-}
-
 }  // namespace
 
 void DecodeChunk() {
   const uint8_t* data = Pcx.PcxBuffer;
   const uint16_t length = std::min(Pcx.ChunkLength, kPcxBufferSize);
+  // The decoder's state in locals for the pass: written through the page,
+  // the module's variables would be read back after every byte.
+  uint8_t* const page = Video.ActivePageBase;
+  unsigned offset = Pcx.DecodeOffset;
+  unsigned pending = Pcx.PendingRun;
+  // Bytes past the page's 64000 are dropped: a file that decodes to more
+  // must not reach beyond it.
+  constexpr unsigned kEnd = kPageSize;
   for (uint16_t i = 0; i < length; ++i) {
     const uint8_t b = data[i];
-    if (Pcx.PendingRun > 0) {
-      Emit(b, Pcx.PendingRun);
-      Pcx.PendingRun = 0;
+    if (pending > 0) {
+      const unsigned n = std::min(pending, kEnd - offset);
+      std::memset(page + offset, b, n);
+      offset += n;
+      pending = 0;
     } else if (b < kCountFlag) {
-      Emit(b, 1);
+      if (offset < kEnd) page[offset++] = b;
     } else {
-      Pcx.PendingRun = static_cast<uint8_t>(b - kCountFlag);
+      pending = b - kCountFlag;
     }
   }
+  Pcx.DecodeOffset = static_cast<uint16_t>(offset);
+  Pcx.PendingRun = static_cast<uint8_t>(pending);
 }
 
 uint16_t LoadPcx(std::string_view name) {
