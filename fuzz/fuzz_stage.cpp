@@ -27,8 +27,11 @@ class StillHost : public pc::Host {
 
 StillHost host;
 std::unique_ptr<pc::Machine> machine;
+int scratchFolder = -1, homeFolder = -1;
 
-std::string Bytes(const uint8_t* p, size_t n) { return std::string(reinterpret_cast<const char*>(p), n); }
+std::string Bytes(const uint8_t* p, size_t n) {
+  return std::string(reinterpret_cast<const char*>(p), n);
+}
 
 int NextFd() {
   const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -37,8 +40,9 @@ int NextFd() {
 }
 
 bool SameVideo(const video::VideoState& a, const video::VideoState& b) {
-  return a.SavedVideoMode == b.SavedVideoMode && a.ActivePage == b.ActivePage && a.CpuClass == b.CpuClass &&
-         a.ActivePageBase == b.ActivePageBase && a.PageTable == b.PageTable && a.PageCount == b.PageCount &&
+  return a.SavedVideoMode == b.SavedVideoMode && a.ActivePage == b.ActivePage &&
+         a.CpuClass == b.CpuClass && a.ActivePageBase == b.ActivePageBase &&
+         a.PageTable == b.PageTable && a.PageCount == b.PageCount &&
          a.WorkPalette == b.WorkPalette && a.RowOffset == b.RowOffset;
 }
 
@@ -46,10 +50,14 @@ bool SameVideo(const video::VideoState& a, const video::VideoState& b) {
 
 void SetUpStage() {
   char scratch[] = "/tmp/vorna-fuzz-XXXXXX";
-  if (::mkdtemp(scratch) == nullptr || ::chdir(scratch) != 0) {
+  if (::mkdtemp(scratch) == nullptr) {
     std::perror("vorna fuzz: scratch folder");
     std::abort();
   }
+  scratchFolder = ::open(scratch, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  homeFolder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (scratchFolder < 0 || homeFolder < 0)
+    Fail("stage", "cannot open the scratch and home folders");
   machine = std::make_unique<pc::Machine>(host);
   pc::MakeCurrent(machine.get());
   video::VideoInit();
@@ -58,7 +66,7 @@ void SetUpStage() {
 }
 
 void WriteInput(const uint8_t* data, size_t size) {
-  const int fd = ::open(kFileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = ::openat(scratchFolder, kFileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) Fail("stage", "cannot write the input file");
   size_t done = 0;
   while (done < size) {
@@ -69,7 +77,17 @@ void WriteInput(const uint8_t* data, size_t size) {
   ::close(fd);
 }
 
-uint8_t* Page2() { return video::Video.PageTable[2]; }
+InScratch::InScratch() {
+  if (::fchdir(scratchFolder) != 0) Fail("stage", "cannot enter the scratch folder");
+}
+
+InScratch::~InScratch() {
+  if (::fchdir(homeFolder) != 0) std::abort();
+}
+
+uint8_t* Page2() {
+  return video::Video.PageTable[2];
+}
 
 void FillPages(uint8_t pageValue) {
   std::memset(Page2(), pageValue, video::kPageSize);

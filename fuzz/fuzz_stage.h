@@ -14,11 +14,20 @@ namespace fuzz {
 constexpr const char* kFileName = "input.dat";
 
 // Sets the stage up once: the machine, the video system with pages 2 and 3,
-// and a fresh scratch folder as the current one.
+// and a fresh scratch folder.
 void SetUpStage();
 
 // Writes the bytes to kFileName in the scratch folder.
 void WriteInput(const uint8_t* data, size_t size);
+
+// The scratch folder is the current one while the object lives: the loaders
+// open their file by its bare name, and the fuzzer's own paths stay as given.
+struct InScratch {
+  InScratch();
+  ~InScratch();
+  InScratch(const InScratch&) = delete;
+  InScratch& operator=(const InScratch&) = delete;
+};
 
 // Puts known bytes in page 2 (the active page), page 3, the screen and the DAC.
 void FillPages(uint8_t pageValue);

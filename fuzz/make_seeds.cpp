@@ -17,8 +17,8 @@ Bytes Header(uint8_t version) {
   Bytes h(128, 0);
   h[0] = 0x0A;  // manufacturer
   h[1] = version;
-  h[2] = 1;  // run-length encoded
-  h[3] = 8;  // bits per pixel
+  h[2] = 1;     // run-length encoded
+  h[3] = 8;     // bits per pixel
   h[8] = 0x3F;  // x max 319
   h[9] = 0x01;
   h[10] = 0xC7;  // y max 199
@@ -56,7 +56,8 @@ Bytes PageOfRuns() {
 
 void Write(const fs::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (!out.flush()) {
     std::fprintf(stderr, "make-seeds: cannot write %s\n", path.c_str());
     std::exit(1);
@@ -136,10 +137,12 @@ int main(int argc, char** argv) {
   if (argc == 3) {
     const fs::path run = argv[2];
     for (const char* name : {"gfx1.dat", "gfx2.dat", "gfxs.dat"}) {
-      if (fs::exists(run / name)) fs::copy_file(run / name, pcx / name, fs::copy_options::overwrite_existing);
+      if (fs::exists(run / name))
+        fs::copy_file(run / name, pcx / name, fs::copy_options::overwrite_existing);
     }
     for (const char* name : {"gfx_1.dat", "gfx_s.dat"}) {
-      if (fs::exists(run / name)) fs::copy_file(run / name, palette / name, fs::copy_options::overwrite_existing);
+      if (fs::exists(run / name))
+        fs::copy_file(run / name, palette / name, fs::copy_options::overwrite_existing);
     }
   }
   return 0;

@@ -45,16 +45,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzz::Snapshot before = fuzz::Take();
     uint16_t result = 0;
     try {
-      result = video::LoadPaletteFile(fuzz::kFileName, std::span<uint8_t>(memory.data() + kGuard, c.buffer), c.count);
+      const fuzz::InScratch in;
+      result = video::LoadPaletteFile(
+          fuzz::kFileName, std::span<uint8_t>(memory.data() + kGuard, c.buffer), c.count);
     } catch (const pc::ProgramEnd& end) {
-      fuzz::Fail("LoadPaletteFile", "ended the program with run-time error " + std::to_string(end.runError));
+      fuzz::Fail("LoadPaletteFile",
+                 "ended the program with run-time error " + std::to_string(end.runError));
     }
     const size_t wanted = std::min<size_t>(size_t{c.count} * 3, c.buffer);
     const size_t stored = std::min(wanted, size);
     const uint16_t want = stored == wanted ? 0 : pc::kErrorReadPastEnd;
-    const std::string call = " (count " + std::to_string(c.count) + ", buffer " + std::to_string(c.buffer) + ")";
+    const std::string call =
+        " (count " + std::to_string(c.count) + ", buffer " + std::to_string(c.buffer) + ")";
     if (result != want) {
-      fuzz::Fail("LoadPaletteFile", "result " + std::to_string(result) + ", expected " + std::to_string(want) + call);
+      fuzz::Fail("LoadPaletteFile",
+                 "result " + std::to_string(result) + ", expected " + std::to_string(want) + call);
     }
     for (size_t i = 0; i < memory.size(); ++i) {
       uint8_t expected = kGuardByte;
@@ -63,8 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         expected = k < stored ? data[k] : kOldByte;
       }
       if (memory[i] != expected) {
-        fuzz::Fail("LoadPaletteFile", "byte " + std::to_string(static_cast<long>(i) - static_cast<long>(kGuard)) +
-                                          " of the buffer is wrong" + call);
+        fuzz::Fail("LoadPaletteFile",
+                   "byte " + std::to_string(static_cast<long>(i) - static_cast<long>(kGuard)) +
+                       " of the buffer is wrong" + call);
       }
     }
     fuzz::ExpectUnchanged(before, "LoadPaletteFile");

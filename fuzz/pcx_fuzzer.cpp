@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "fuzz_stage.h"
-#include "plain_decode.h"
 #include "pc/machine.h"
+#include "plain_decode.h"
 #include "video/pcx.h"
 
 namespace {
 
-constexpr uint8_t kBefore = 0x77;   // page 2 before each load
+constexpr uint8_t kBefore = 0x77;     // page 2 before each load
 constexpr uint8_t kOldColour = 0x2A;  // LoadedPalette before each load
 
 }  // namespace
@@ -33,24 +33,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool shortRead = false;
   uint16_t result = 0;
   try {
+    const fuzz::InScratch in;
     result = video::LoadPcx(fuzz::kFileName);
   } catch (const pc::ProgramEnd& end) {
     // After a successful open only a short read may end the program.
     if (end.runError != pc::kErrorReadPastEnd) {
-      fuzz::Fail("LoadPcx", "ended the program with run-time error " + std::to_string(end.runError));
+      fuzz::Fail("LoadPcx",
+                 "ended the program with run-time error " + std::to_string(end.runError));
     }
     shortRead = true;
   }
 
   const fuzz::Expected want = fuzz::PlainDecode(data, size, kBefore, kOldColour);
-  if (shortRead != want.shortRead) fuzz::Fail("LoadPcx", shortRead ? "a short read where none was due" : "no short read");
+  if (shortRead != want.shortRead)
+    fuzz::Fail("LoadPcx", shortRead ? "a short read where none was due" : "no short read");
   if (!shortRead && result != want.result) {
-    fuzz::Fail("LoadPcx", "result " + std::to_string(result) + ", expected " + std::to_string(want.result));
+    fuzz::Fail("LoadPcx",
+               "result " + std::to_string(result) + ", expected " + std::to_string(want.result));
   }
   if (std::vector<uint8_t>(fuzz::Page2(), fuzz::Page2() + video::kPageSize) != want.page) {
     fuzz::Fail("LoadPcx", "page 2 differs from the plain decoding");
   }
-  if (video::Pcx.LoadedPalette != want.palette) fuzz::Fail("LoadPcx", "LoadedPalette is not what the file gives");
+  if (video::Pcx.LoadedPalette != want.palette)
+    fuzz::Fail("LoadPcx", "LoadedPalette is not what the file gives");
   fuzz::ExpectUnchanged(before, "LoadPcx");
   return 0;
 }

@@ -35,30 +35,45 @@ using reliability::kFileNames;
 
 using Shot = std::string;  // 64000 bytes of screen memory, then the 768 DAC bytes
 
-bool TextColour(uint8_t c) { return c == text::kMagTextColour || c == text::kBulletColour; }
-uint8_t Pixel(const Shot& s, size_t i) { return static_cast<uint8_t>(s[i]); }
-std::string_view Memory(const Shot& s) { return std::string_view(s).substr(0, kPage); }
-std::string_view Dac(const Shot& s) { return std::string_view(s).substr(kPage); }
+bool TextColour(uint8_t c) {
+  return c == text::kMagTextColour || c == text::kBulletColour;
+}
+uint8_t Pixel(const Shot& s, size_t i) {
+  return static_cast<uint8_t>(s[i]);
+}
+std::string_view Memory(const Shot& s) {
+  return std::string_view(s).substr(0, kPage);
+}
+std::string_view Dac(const Shot& s) {
+  return std::string_view(s).substr(kPage);
+}
 
 enum class Screen {
-  None,            // no shot: the run had ended
-  Usual,           // as in the intact folder
-  Black,           // every pixel shows black
-  WrongColours,    // the usual pixels in other colours
-  BlankWithText,   // the menu text alone, on colour 0, in the usual colours
-  MenuOverCredits, // the menu text over the credits picture left in page 2
-  MainInCredits,   // the bare main picture in the credits picture's colours
+  None,             // no shot: the run had ended
+  Usual,            // as in the intact folder
+  Black,            // every pixel shows black
+  WrongColours,     // the usual pixels in other colours
+  BlankWithText,    // the menu text alone, on colour 0, in the usual colours
+  MenuOverCredits,  // the menu text over the credits picture left in page 2
+  MainInCredits,    // the bare main picture in the credits picture's colours
 };
 
 const char* ScreenName(Screen s) {
   switch (s) {
-    case Screen::None: return "none";
-    case Screen::Usual: return "usual";
-    case Screen::Black: return "black";
-    case Screen::WrongColours: return "wrong colours";
-    case Screen::BlankWithText: return "text on a blank page";
-    case Screen::MenuOverCredits: return "menu over the credits picture";
-    case Screen::MainInCredits: return "main picture in the credits colours";
+    case Screen::None:
+      return "none";
+    case Screen::Usual:
+      return "usual";
+    case Screen::Black:
+      return "black";
+    case Screen::WrongColours:
+      return "wrong colours";
+    case Screen::BlankWithText:
+      return "text on a blank page";
+    case Screen::MenuOverCredits:
+      return "menu over the credits picture";
+    case Screen::MainInCredits:
+      return "main picture in the credits colours";
   }
   return "?";
 }
@@ -84,14 +99,18 @@ bool BaseWithTextChanged(const Shot& shot, const Shot& base, bool textInShot) {
 
 // Whether `shot` (empty when none was written) is what `want` describes; the
 // intact run's shots are the reference.
-bool Matches(Screen want, const Shot& shot, const std::string& name, const std::map<std::string, Shot>& intact) {
+bool Matches(Screen want, const Shot& shot, const std::string& name,
+             const std::map<std::string, Shot>& intact) {
   if (want == Screen::None) return shot.empty();
   if (shot.size() != kPage + 768) return false;
   const Shot& usual = intact.at(name);
   switch (want) {
-    case Screen::None: return false;
-    case Screen::Usual: return shot == usual;
-    case Screen::Black: return AllBlack(shot);
+    case Screen::None:
+      return false;
+    case Screen::Usual:
+      return shot == usual;
+    case Screen::Black:
+      return AllBlack(shot);
     case Screen::WrongColours:
       return Memory(shot) == Memory(usual) && Dac(shot) != Dac(usual) && !AllBlack(shot);
     case Screen::BlankWithText: {
@@ -127,7 +146,8 @@ struct Reading {
   std::map<std::string, Shot> shots;
 };
 
-Reading Read(const fs::path& dir, const fs::path& scratch, const std::vector<std::string>& prefix = {}) {
+Reading Read(const fs::path& dir, const fs::path& scratch,
+             const std::vector<std::string>& prefix = {}) {
   const fs::path out = scratch / "out";
   fs::remove_all(out);
   fs::create_directories(out);
@@ -135,7 +155,8 @@ Reading Read(const fs::path& dir, const fs::path& scratch, const std::vector<std
   const fs::path script = scratch / "reading.txt";
   std::ofstream(script) << kReading;
   std::vector<std::string> argv = prefix;
-  argv.insert(argv.end(), {reliability::ReplayPath(), "--dir", dir.string(), "--out", out.string(), script.string()});
+  argv.insert(argv.end(), {reliability::ReplayPath(), "--dir", dir.string(), "--out", out.string(),
+                           script.string()});
   Reading r;
   r.result = reliability::RunChild(argv, scratch, 120);
   for (const char* s : kShots) r.shots[s] = replay::ReadFile(out / (std::string(s) + ".raw"));
@@ -152,14 +173,18 @@ struct Outcome {
 constexpr Outcome kAsUsual{0, Screen::Usual, Screen::Usual, Screen::Usual, Screen::Usual};
 constexpr Outcome kTitleBlack{0, Screen::Black, Screen::Usual, Screen::Usual, Screen::Usual};
 constexpr Outcome kShortTitle{100, Screen::None, Screen::None, Screen::None, Screen::None};
-constexpr Outcome kNoMainPicture{0, Screen::Usual, Screen::BlankWithText, Screen::Usual, Screen::MenuOverCredits};
+constexpr Outcome kNoMainPicture{0, Screen::Usual, Screen::BlankWithText, Screen::Usual,
+                                 Screen::MenuOverCredits};
 constexpr Outcome kShortMain{100, Screen::Usual, Screen::None, Screen::None, Screen::None};
 constexpr Outcome kMainBlack{0, Screen::Usual, Screen::Black, Screen::Usual, Screen::Black};
-constexpr Outcome kMainColours{0, Screen::Usual, Screen::WrongColours, Screen::Usual, Screen::WrongColours};
-constexpr Outcome kNoCreditsPicture{0, Screen::Usual, Screen::Usual, Screen::MainInCredits, Screen::Usual};
+constexpr Outcome kMainColours{0, Screen::Usual, Screen::WrongColours, Screen::Usual,
+                               Screen::WrongColours};
+constexpr Outcome kNoCreditsPicture{0, Screen::Usual, Screen::Usual, Screen::MainInCredits,
+                                    Screen::Usual};
 constexpr Outcome kShortCredits{100, Screen::Usual, Screen::Usual, Screen::None, Screen::None};
 constexpr Outcome kCreditsBlack{0, Screen::Usual, Screen::Usual, Screen::Black, Screen::Usual};
-constexpr Outcome kCreditsColours{0, Screen::Usual, Screen::Usual, Screen::WrongColours, Screen::Usual};
+constexpr Outcome kCreditsColours{0, Screen::Usual, Screen::Usual, Screen::WrongColours,
+                                  Screen::Usual};
 
 struct Row {
   Damage damage;
@@ -176,16 +201,20 @@ const Row kTable[] = {
     {Damage::OneByte, {kShortTitle, kShortMain, kMainBlack, kShortCredits, kCreditsBlack}},
     {Damage::TwoBytes, {kTitleBlack, kNoMainPicture, kMainBlack, kNoCreditsPicture, kCreditsBlack}},
     {Damage::Bytes896, {kTitleBlack, kNoMainPicture, kAsUsual, kNoCreditsPicture, kAsUsual}},
-    {Damage::Version4, {kTitleBlack, kNoMainPicture, kMainColours, kNoCreditsPicture, kCreditsColours}},
+    {Damage::Version4,
+     {kTitleBlack, kNoMainPicture, kMainColours, kNoCreditsPicture, kCreditsColours}},
     // Decoded but not coloured: the title keeps its black start palette; the
     // main and credits pictures take their palettes from their own files.
     {Damage::NoMarker, {kTitleBlack, kAsUsual, kMainColours, kAsUsual, kCreditsColours}},
     {Damage::FarPast64000, {kAsUsual, kAsUsual, kMainColours, kAsUsual, kCreditsColours}},
     {Damage::HundredMegabytes, {kAsUsual, kAsUsual, kAsUsual, kAsUsual, kAsUsual}},
-    {Damage::Directory, {kTitleBlack, kNoMainPicture, kMainBlack, kNoCreditsPicture, kCreditsBlack}},
+    {Damage::Directory,
+     {kTitleBlack, kNoMainPicture, kMainBlack, kNoCreditsPicture, kCreditsBlack}},
     {Damage::Fifo, {kTitleBlack, kNoMainPicture, kMainBlack, kNoCreditsPicture, kCreditsBlack}},
-    {Damage::Unreadable, {kTitleBlack, kNoMainPicture, kMainBlack, kNoCreditsPicture, kCreditsBlack}},
-    {Damage::DanglingLink, {kTitleBlack, kNoMainPicture, kMainBlack, kNoCreditsPicture, kCreditsBlack}},
+    {Damage::Unreadable,
+     {kTitleBlack, kNoMainPicture, kMainBlack, kNoCreditsPicture, kCreditsBlack}},
+    {Damage::DanglingLink,
+     {kTitleBlack, kNoMainPicture, kMainBlack, kNoCreditsPicture, kCreditsBlack}},
 };
 
 class BrokenFolderTest : public ::testing::Test {
@@ -205,7 +234,8 @@ class BrokenFolderTest : public ::testing::Test {
   }
 
   void Check(Damage d, const std::vector<std::string>& prefix = {}) {
-    const Row& row = *std::find_if(std::begin(kTable), std::end(kTable), [d](const Row& r) { return r.damage == d; });
+    const Row& row = *std::find_if(std::begin(kTable), std::end(kTable),
+                                   [d](const Row& r) { return r.damage == d; });
     for (size_t k = 0; k < kFileNames.size(); ++k) {
       const std::string name = kFileNames[k];
       SCOPED_TRACE(name + " " + DamageName(d));
@@ -240,18 +270,42 @@ replay::Scratch* BrokenFolderTest::scratch_ = nullptr;
 std::map<std::string, Shot>* BrokenFolderTest::intact_ = nullptr;
 std::string* BrokenFolderTest::intactOut_ = nullptr;
 
-TEST_F(BrokenFolderTest, Missing) { Check(Damage::Missing); }
-TEST_F(BrokenFolderTest, Empty) { Check(Damage::Empty); }
-TEST_F(BrokenFolderTest, OneByte) { Check(Damage::OneByte); }
-TEST_F(BrokenFolderTest, TwoBytes) { Check(Damage::TwoBytes); }
-TEST_F(BrokenFolderTest, Bytes896) { Check(Damage::Bytes896); }
-TEST_F(BrokenFolderTest, Version4) { Check(Damage::Version4); }
-TEST_F(BrokenFolderTest, NoPaletteMarker) { Check(Damage::NoMarker); }
-TEST_F(BrokenFolderTest, DecodesFarPast64000Bytes) { Check(Damage::FarPast64000); }
-TEST_F(BrokenFolderTest, HundredMegabytes) { Check(Damage::HundredMegabytes); }
-TEST_F(BrokenFolderTest, Directory) { Check(Damage::Directory); }
-TEST_F(BrokenFolderTest, Fifo) { Check(Damage::Fifo); }
-TEST_F(BrokenFolderTest, DanglingSymbolicLink) { Check(Damage::DanglingLink); }
+TEST_F(BrokenFolderTest, Missing) {
+  Check(Damage::Missing);
+}
+TEST_F(BrokenFolderTest, Empty) {
+  Check(Damage::Empty);
+}
+TEST_F(BrokenFolderTest, OneByte) {
+  Check(Damage::OneByte);
+}
+TEST_F(BrokenFolderTest, TwoBytes) {
+  Check(Damage::TwoBytes);
+}
+TEST_F(BrokenFolderTest, Bytes896) {
+  Check(Damage::Bytes896);
+}
+TEST_F(BrokenFolderTest, Version4) {
+  Check(Damage::Version4);
+}
+TEST_F(BrokenFolderTest, NoPaletteMarker) {
+  Check(Damage::NoMarker);
+}
+TEST_F(BrokenFolderTest, DecodesFarPast64000Bytes) {
+  Check(Damage::FarPast64000);
+}
+TEST_F(BrokenFolderTest, HundredMegabytes) {
+  Check(Damage::HundredMegabytes);
+}
+TEST_F(BrokenFolderTest, Directory) {
+  Check(Damage::Directory);
+}
+TEST_F(BrokenFolderTest, Fifo) {
+  Check(Damage::Fifo);
+}
+TEST_F(BrokenFolderTest, DanglingSymbolicLink) {
+  Check(Damage::DanglingLink);
+}
 
 TEST_F(BrokenFolderTest, UnreadableToTheReader) {
   const reliability::Unprivileged u = reliability::FindUnprivileged();

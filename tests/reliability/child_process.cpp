@@ -3,8 +3,8 @@
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <spawn.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,8 +32,10 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::filesystem
   // posix_spawn, not fork: the monkey runs children from several threads.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   std::vector<char*> raw;
   raw.reserve(argv.size() + 1);
   for (const auto& a : argv) raw.push_back(const_cast<char*>(a.c_str()));
@@ -52,7 +54,8 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::filesystem
   for (;;) {
     const pid_t done = ::waitpid(pid, &wstatus, WNOHANG);
     if (done == pid) break;
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (done < 0 || elapsed > limitSeconds) {
       ::kill(pid, SIGKILL);
       ::waitpid(pid, &wstatus, 0);
@@ -68,7 +71,9 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::filesystem
   return r;
 }
 
-std::string ReplayPath() { return VORNA_REPLAY; }
+std::string ReplayPath() {
+  return VORNA_REPLAY;
+}
 
 Unprivileged FindUnprivileged() {
   Unprivileged u;
@@ -94,7 +99,8 @@ Unprivileged FindUnprivileged() {
 }
 
 bool HasSanitizerReport(const std::string& err) {
-  return err.find("Sanitizer") != std::string::npos || err.find("runtime error:") != std::string::npos;
+  return err.find("Sanitizer") != std::string::npos ||
+         err.find("runtime error:") != std::string::npos;
 }
 
 }  // namespace reliability

@@ -26,7 +26,9 @@ std::string PictureFor(const std::string& name) {
   return name;
 }
 
-bool IsPicture(const std::string& name) { return PictureFor(name) == name; }
+bool IsPicture(const std::string& name) {
+  return PictureFor(name) == name;
+}
 
 void Write(const fs::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -38,19 +40,32 @@ void Write(const fs::path& path, const Bytes& bytes) {
 
 const char* DamageName(Damage d) {
   switch (d) {
-    case Damage::Missing: return "missing";
-    case Damage::Empty: return "empty";
-    case Damage::OneByte: return "1 byte";
-    case Damage::TwoBytes: return "2 bytes";
-    case Damage::Bytes896: return "896 bytes";
-    case Damage::Version4: return "version 4";
-    case Damage::NoMarker: return "no palette marker";
-    case Damage::FarPast64000: return "decodes far past 64000";
-    case Damage::HundredMegabytes: return "100 MB";
-    case Damage::Directory: return "a directory";
-    case Damage::Fifo: return "a FIFO";
-    case Damage::Unreadable: return "unreadable";
-    case Damage::DanglingLink: return "a dangling link";
+    case Damage::Missing:
+      return "missing";
+    case Damage::Empty:
+      return "empty";
+    case Damage::OneByte:
+      return "1 byte";
+    case Damage::TwoBytes:
+      return "2 bytes";
+    case Damage::Bytes896:
+      return "896 bytes";
+    case Damage::Version4:
+      return "version 4";
+    case Damage::NoMarker:
+      return "no palette marker";
+    case Damage::FarPast64000:
+      return "decodes far past 64000";
+    case Damage::HundredMegabytes:
+      return "100 MB";
+    case Damage::Directory:
+      return "a directory";
+    case Damage::Fifo:
+      return "a FIFO";
+    case Damage::Unreadable:
+      return "unreadable";
+    case Damage::DanglingLink:
+      return "a dangling link";
   }
   return "?";
 }
@@ -76,10 +91,17 @@ void Break(const fs::path& dir, const std::string& name, Damage d) {
   const Bytes data = picture.substr(0, picture.size() - kTrailer);
   const Bytes trailer = picture.substr(picture.size() - kTrailer);
   switch (d) {
-    case Damage::Missing: return;
-    case Damage::Empty: Write(path, ""); return;
-    case Damage::OneByte: Write(path, "\x0A"); return;
-    case Damage::TwoBytes: Write(path, "\x0A\x05"); return;
+    case Damage::Missing:
+      return;
+    case Damage::Empty:
+      Write(path, "");
+      return;
+    case Damage::OneByte:
+      Write(path, "\x0A");
+      return;
+    case Damage::TwoBytes:
+      Write(path, "\x0A\x05");
+      return;
     case Damage::Bytes896: {
       Bytes b = own;
       b.resize(896, '\0');
@@ -118,7 +140,9 @@ void Break(const fs::path& dir, const std::string& name, Damage d) {
       if (!f.flush()) throw std::runtime_error("cannot write " + path.string());
       return;
     }
-    case Damage::Directory: fs::create_directory(path); return;
+    case Damage::Directory:
+      fs::create_directory(path);
+      return;
     case Damage::Fifo:
       if (::mkfifo(path.c_str(), 0644) != 0) throw std::runtime_error("mkfifo " + path.string());
       return;
@@ -126,7 +150,9 @@ void Break(const fs::path& dir, const std::string& name, Damage d) {
       Write(path, own);
       fs::permissions(path, fs::perms::none);
       return;
-    case Damage::DanglingLink: fs::create_symlink("nowhere.dat", path); return;
+    case Damage::DanglingLink:
+      fs::create_symlink("nowhere.dat", path);
+      return;
   }
 }
 

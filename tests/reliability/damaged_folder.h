@@ -29,9 +29,10 @@ enum class Damage {
 };
 
 constexpr std::array<Damage, 13> kAllDamages = {
-    Damage::Missing,  Damage::Empty,        Damage::OneByte,          Damage::TwoBytes,  Damage::Bytes896,
-    Damage::Version4, Damage::NoMarker,     Damage::FarPast64000,     Damage::HundredMegabytes,
-    Damage::Directory, Damage::Fifo,        Damage::Unreadable,       Damage::DanglingLink,
+    Damage::Missing,          Damage::Empty,     Damage::OneByte,  Damage::TwoBytes,
+    Damage::Bytes896,         Damage::Version4,  Damage::NoMarker, Damage::FarPast64000,
+    Damage::HundredMegabytes, Damage::Directory, Damage::Fifo,     Damage::Unreadable,
+    Damage::DanglingLink,
 };
 
 const char* DamageName(Damage d);

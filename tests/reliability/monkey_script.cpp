@@ -54,9 +54,10 @@ constexpr std::array<Spot, 11> kHotSpots = {{{237, 70},
 
 const std::vector<std::string>& MonkeyKeyNames() {
   static const std::vector<std::string> names = [] {
-    std::vector<std::string> n = {"Esc",  "Enter", "Space", "Backspace", "Tab",    "Left",   "Right", "Up",
-                                  "Down", "Home",  "End",   "PgUp",      "PgDn",   "Ins",    "Del",   "LShift",
-                                  "RShift", "Ctrl", "Alt",  "Minus",     "Equals", "KPPlus", "KPMinus"};
+    std::vector<std::string> n = {"Esc",   "Enter", "Space",  "Backspace", "Tab",    "Left",
+                                  "Right", "Up",    "Down",   "Home",      "End",    "PgUp",
+                                  "PgDn",  "Ins",   "Del",    "LShift",    "RShift", "Ctrl",
+                                  "Alt",   "Minus", "Equals", "KPPlus",    "KPMinus"};
     for (int i = 1; i <= 10; ++i) n.push_back("F" + std::to_string(i));
     for (char c = 'A'; c <= 'Z'; ++c) n.push_back(std::string(1, c));
     for (char c = '0'; c <= '9'; ++c) n.push_back(std::string(1, c));
@@ -88,11 +89,16 @@ MonkeyScript MakeMonkeyScript(uint64_t seed, int actions) {
   auto button = [&]() -> std::string { return kButtons[rnd.In(0, 2)]; };
   auto coordinate = [&](int64_t size) -> int64_t {
     switch (rnd.In(0, 9)) {
-      case 0: return rnd.In(-32768, -1);
-      case 1: return rnd.In(size, 32767);
-      case 2: return rnd.In(-3, 2);
-      case 3: return rnd.In(size - 3, size + 2);
-      default: return rnd.In(0, size - 1);
+      case 0:
+        return rnd.In(-32768, -1);
+      case 1:
+        return rnd.In(size, 32767);
+      case 2:
+        return rnd.In(-3, 2);
+      case 3:
+        return rnd.In(size - 3, size + 2);
+      default:
+        return rnd.In(0, size - 1);
     }
   };
   auto position = [&](bool hot) {
@@ -173,9 +179,15 @@ MonkeyScript MakeMonkeyScript(uint64_t seed, int actions) {
       const int64_t n = rnd.In(3, 12);
       for (int64_t i = 0; i < n; ++i) {
         switch (rnd.In(0, 3)) {
-          case 0: out << "key down " << key() << "\n"; break;
-          case 1: out << "key up " << key() << "\n"; break;
-          case 2: out << "move " << position(rnd.Chance(30)) << "\n"; break;
+          case 0:
+            out << "key down " << key() << "\n";
+            break;
+          case 1:
+            out << "key up " << key() << "\n";
+            break;
+          case 2:
+            out << "move " << position(rnd.Chance(30)) << "\n";
+            break;
           default: {
             const std::string b = button();
             const bool press = rnd.Chance(50);

@@ -133,8 +133,8 @@ TEST(MonkeyScriptTest, TheOddRunsGoThroughEveryDamageOfEveryFile) {
 const std::string& CreditsBox() {
   static const std::string box = [] {
     replay::Scratch s;
-    const auto r = replay::Run({"--dir", replay::RunDir().string()}, "wait 30\ntap Space\nwait 300\ntap Esc\nwait 300\n",
-                               s.path);
+    const auto r = replay::Run({"--dir", replay::RunDir().string()},
+                               "wait 30\ntap Space\nwait 300\ntap Esc\nwait 300\n", s.path);
     return r.out;
   }();
   return box;
@@ -150,7 +150,8 @@ TEST_P(MonkeyTest, WildReadingEndsWell) {
   int runs = 0, skipped = 0, deep = 0;
   int64_t events = 0, frames = 0;
   double wall = 0;
-  for (int64_t run = settings.first + GetParam(); run < settings.first + settings.runs; run += kShards) {
+  for (int64_t run = settings.first + GetParam(); run < settings.first + settings.runs;
+       run += kShards) {
     const Plan plan = PlanOf(settings.seed, run);
     const MonkeyScript script = MakeMonkeyScript(plan.scriptSeed, settings.actions);
     const fs::path dir = reliability::FreshFolder(scratch.path);
@@ -171,8 +172,8 @@ TEST_P(MonkeyTest, WildReadingEndsWell) {
     fs::remove_all(out);  // shots of an earlier run may belong to another user
     fs::create_directories(out);
     fs::permissions(out, fs::perms::all);
-    argv.insert(argv.end(), {reliability::ReplayPath(), "--dir", dir.string(), "--out", out.string(),
-                             scriptPath.string()});
+    argv.insert(argv.end(), {reliability::ReplayPath(), "--dir", dir.string(), "--out",
+                             out.string(), scriptPath.string()});
     const reliability::ChildResult r = reliability::RunChild(argv, scratch.path, 600);
     ++runs;
     if (fs::exists(out / (std::string(reliability::kMonkeyDeepShot) + ".raw"))) ++deep;
@@ -181,8 +182,10 @@ TEST_P(MonkeyTest, WildReadingEndsWell) {
     wall += r.seconds;
 
     // What this run may end with.
-    const bool shortFile = where != "the intact folder" && reliability::EndsWithShortRead(plan.file, plan.damage);
-    const bool mustFail = shortFile && plan.file != "gfxs.dat";  // gfxs.dat only when the logo was clicked
+    const bool shortFile =
+        where != "the intact folder" && reliability::EndsWithShortRead(plan.file, plan.damage);
+    const bool mustFail =
+        shortFile && plan.file != "gfxs.dat";  // gfxs.dat only when the logo was clicked
     bool ok = !r.timedOut && !reliability::HasSanitizerReport(r.err);
     if (r.status == 0) {
       ok = ok && !mustFail && r.err.empty() && (r.out.empty() || r.out == CreditsBox());
@@ -193,12 +196,13 @@ TEST_P(MonkeyTest, WildReadingEndsWell) {
     }
     if (!ok) {
       std::ostringstream why;
-      why << "monkey run " << run << " (VORNA_MONKEY_SEED=" << settings.seed << " VORNA_MONKEY_FIRST=" << run
-          << " VORNA_MONKEY_RUNS=1) in " << where << ": status " << r.status << (r.timedOut ? ", killed after a wall-clock limit" : "")
+      why << "monkey run " << run << " (VORNA_MONKEY_SEED=" << settings.seed
+          << " VORNA_MONKEY_FIRST=" << run << " VORNA_MONKEY_RUNS=1) in " << where << ": status "
+          << r.status << (r.timedOut ? ", killed after a wall-clock limit" : "")
           << "\nstderr: " << r.err.substr(0, 4000);
       if (settings.keep != nullptr) {
-        const fs::path kept = fs::path(settings.keep) / ("monkey-" + std::to_string(settings.seed) + "-" +
-                                                          std::to_string(run) + ".txt");
+        const fs::path kept = fs::path(settings.keep) / ("monkey-" + std::to_string(settings.seed) +
+                                                         "-" + std::to_string(run) + ".txt");
         std::error_code ec;
         fs::create_directories(kept.parent_path(), ec);
         fs::copy_file(scriptPath, kept, fs::copy_options::overwrite_existing, ec);
@@ -210,7 +214,8 @@ TEST_P(MonkeyTest, WildReadingEndsWell) {
   std::printf(
       "monkey shard %d: %d runs, %d of them to the way out (%d read intact instead of unreadable), "
       "%lld script events, %.0f s of scripted virtual time, %.1f s wall\n",
-      GetParam(), runs, deep, skipped, static_cast<long long>(events), static_cast<double>(frames) / 70.086, wall);
+      GetParam(), runs, deep, skipped, static_cast<long long>(events),
+      static_cast<double>(frames) / 70.086, wall);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shard, MonkeyTest, ::testing::Range(0, kShards));

@@ -42,7 +42,8 @@ TEST(StopCommandTest, SignalsAndCloseBecomeStopEventsWithTheirStatus) {
 }
 
 TEST(StopCommandTest, BadStopLinesAreRefused) {
-  for (const char* text : {"signal\n", "signal HUP\n", "signal INT TERM\n", "close now\n", "signal int\n"}) {
+  for (const char* text :
+       {"signal\n", "signal HUP\n", "signal INT TERM\n", "close now\n", "signal int\n"}) {
     EXPECT_THROW(ParseScript(text), ScriptError) << text;
   }
 }
@@ -73,7 +74,9 @@ struct Fault {
 
 const Fault kFaults[] = {{"signal INT", 130}, {"signal TERM", 143}, {"close", 0}};
 
-int Sum(const video::Palette& p) { return std::accumulate(p.begin(), p.end(), 0); }
+int Sum(const video::Palette& p) {
+  return std::accumulate(p.begin(), p.end(), 0);
+}
 
 // The program's folder is the current one while a whole program runs in the
 // test process; the old one comes back afterwards.
@@ -149,7 +152,8 @@ void ExpectExitStepsRan(pc::Machine& machine) {
   // The timer's exit step programmed the standard rate: mode byte, then 0, 0.
   const auto& w = machine.portWrites;
   ASSERT_GE(w.size(), 3u);
-  const auto last43 = std::find_if(w.rbegin(), w.rend(), [](const auto& p) { return p.port == 0x43; });
+  const auto last43 =
+      std::find_if(w.rbegin(), w.rend(), [](const auto& p) { return p.port == 0x43; });
   ASSERT_NE(last43, w.rend()) << "the timer's mode was never written";
   EXPECT_EQ(last43->value, input::kTimerMode);
   const auto after = last43.base();  // the writes after the mode byte
@@ -165,7 +169,8 @@ TEST(StopTest, EachFaultAtEachMomentEndsAtOnceThroughTheExitSteps) {
   for (const Moment& m : kMoments) {
     for (const Fault& f : kFaults) {
       SCOPED_TRACE(std::string(m.name) + ", " + f.command);
-      host::HeadlessHost host(ParseScript(m.script + f.command + "\nwait 600\n"), scratch.path.string());
+      host::HeadlessHost host(ParseScript(m.script + f.command + "\nwait 600\n"),
+                              scratch.path.string());
       pc::Machine machine(host);
       const Outcome o = RunWhole(machine, host, scratch.path);
       EXPECT_EQ(o.status, f.status);
@@ -205,8 +210,9 @@ TEST(StopReplayTest, TheRunnerEndsWithTheFaultsStatusAndSaysNothing) {
   for (const Moment& m : kMoments) {
     for (const Fault& f : kFaults) {
       SCOPED_TRACE(std::string(m.name) + ", " + f.command);
-      const auto r = replay::Run({"--dir", replay::RunDir().string(), "--out", scratch.path.string()},
-                                 m.script + f.command + "\nwait 600\n", scratch.path);
+      const auto r =
+          replay::Run({"--dir", replay::RunDir().string(), "--out", scratch.path.string()},
+                      m.script + f.command + "\nwait 600\n", scratch.path);
       EXPECT_EQ(r.status, f.status);
       EXPECT_EQ(r.out, "");
       EXPECT_EQ(r.err, "") << "no run-time error, no sanitizer report";
