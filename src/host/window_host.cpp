@@ -81,6 +81,12 @@ struct WindowHost::Impl {
   FramePixels pixels{};
   FramePixels shown{};
   bool shownValid = false;
+  // VORNA_TRACE_FRAMES=1: a line on standard error for every frame put on
+  // the screen, for the performance scripts.
+  bool traceFrames = [] {
+    const char* v = std::getenv("VORNA_TRACE_FRAMES");
+    return v != nullptr && std::strcmp(v, "1") == 0;
+  }();
 
   // Input. A key is held once its make code has gone to the keyboard.
   std::array<bool, SDL_NUM_SCANCODES> held{};
@@ -381,6 +387,15 @@ void WindowHost::Present(pc::Machine& machine) {
   s.shown = s.pixels;
   s.shownValid = true;
   s.Draw();
+  if (s.traceFrames) {
+    // The wall clock, which a script can read too; "blank" for a frame of one colour.
+    const auto at = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    const bool blank = std::all_of(s.shown.begin(), s.shown.end(), [&](uint32_t p) { return p == s.shown[0]; });
+    std::fprintf(stderr, "vorna-frame %lld at %lld%s\n", static_cast<long long>(pc::FrameAt(machine.Now())),
+                 static_cast<long long>(at), blank ? " blank" : "");
+  }
 }
 
 }  // namespace host
