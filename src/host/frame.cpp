@@ -65,4 +65,23 @@ void DrawCursor(FramePixels& out, int driverX, int driverY) {
   }
 }
 
+bool FrameSource::Matches(const pc::Machine& machine) const {
+  if (!taken_ || machine.vga.GraphicsMode() != graphics_) return false;
+  if (!graphics_) return true;  // black, whatever screen memory holds
+  const pc::MouseDriver& mouse = machine.mouse;
+  if (mouse.CursorVisible() != cursor_) return false;
+  if (cursor_ && (mouse.X() != cursorX_ || mouse.Y() != cursorY_)) return false;
+  return machine.vga.Colours() == dac_ && std::memcmp(machine.vga.Memory(), screen_.data(), screen_.size()) == 0;
+}
+
+void FrameSource::Take(const pc::Machine& machine) {
+  taken_ = true;
+  graphics_ = machine.vga.GraphicsMode();
+  cursor_ = machine.mouse.CursorVisible();
+  cursorX_ = machine.mouse.X();
+  cursorY_ = machine.mouse.Y();
+  dac_ = machine.vga.Colours();
+  std::memcpy(screen_.data(), machine.vga.Memory(), screen_.size());
+}
+
 }  // namespace host

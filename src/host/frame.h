@@ -23,4 +23,21 @@ void RenderFrame(const pc::Machine& machine, FramePixels& out);
 // The classic arrow, hot spot at its tip, over the pixel column x / 2, row y.
 void DrawCursor(FramePixels& out, int driverX, int driverY);
 
+// Everything a frame is made of, as it was when last taken: while none of it
+// changes, the frame last made from it is still the right one, and a host
+// that waits for the reader need not make it again for every retrace.
+class FrameSource {
+ public:
+  bool Matches(const pc::Machine& machine) const;
+  void Take(const pc::Machine& machine);
+
+ private:
+  bool taken_ = false;
+  bool graphics_ = false;
+  bool cursor_ = false;
+  int cursorX_ = 0, cursorY_ = 0;
+  pc::Vga::Dac dac_{};
+  std::array<uint8_t, kFrameWidth * kFrameHeight> screen_{};
+};
+
 }  // namespace host

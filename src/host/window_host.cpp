@@ -81,6 +81,7 @@ struct WindowHost::Impl {
   FramePixels pixels{};
   FramePixels shown{};
   bool shownValid = false;
+  FrameSource shownSource;  // what `shown` was made of
   // VORNA_TRACE_FRAMES=1: a line on standard error for every frame put on
   // the screen, for the performance scripts.
   bool traceFrames = [] {
@@ -382,6 +383,9 @@ void WindowHost::Present(pc::Machine& machine) {
       throw pc::ProgramEnd{1, 0};
     }
   }
+  // A reader looking at a page: nothing to make, compare or draw.
+  if (!s.dirty && s.shownValid && s.shownSource.Matches(machine)) return;
+  s.shownSource.Take(machine);
   RenderFrame(machine, s.pixels);
   if (!s.dirty && s.shownValid && s.pixels == s.shown) return;
   s.shown = s.pixels;
