@@ -1,5 +1,6 @@
-// vorna-bench: the hot paths beside a plain memcpy (or read) of the same bytes
-// in the same run, printed as ratios after the table ("ratio NAME VALUE").
+// vorna-bench: the hot paths beside what the machine does at best with the
+// same bytes (a memcpy, a file read, a page copy), timed in the same run and
+// printed as ratios after the table ("ratio NAME VALUE").
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
