@@ -2,6 +2,9 @@
 #include "host/window_host.h"
 
 #include <SDL.h>
+#ifdef VORNA_HAVE_X11
+#include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -66,6 +69,30 @@ SDL_Point FromDriver(const Geometry& g, int dx, int dy) {
           static_cast<int>(std::floor(py * g.winH / g.outH))};
 }
 
+// Another program may destroy the window under us (xdotool windowclose, a
+// window manager gone wrong). The X server then answers every call on it with
+// BadWindow or BadDrawable, and Xlib's own handler would end the process at
+// once, past the exit steps. Such an answer means the window is closed.
+bool windowGone = false;
+#ifdef VORNA_HAVE_X11
+XErrorHandler previousXErrorHandler = nullptr;
+int OnXError(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+    windowGone = true;
+    return 0;
+  }
+  return previousXErrorHandler != nullptr ? previousXErrorHandler(display, error) : 0;
+}
+#endif
+
+// Before SDL's video starts: SDL's own handler then passes on to ours, and
+// SDL puts ours back, not Xlib's, before it closes its connections.
+void WatchForWindowLoss() {
+#ifdef VORNA_HAVE_X11
+  previousXErrorHandler = XSetErrorHandler(OnXError);
+#endif
+}
+
 }  // namespace
 
 struct WindowHost::Impl {
@@ -119,6 +146,7 @@ WindowHost::WindowHost() : impl_(std::make_unique<Impl>()) {
   if (SDL_Init(SDL_INIT_EVENTS) != 0) {
     throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
   }
+  WatchForWindowLoss();
   if (std::getenv("SDL_VIDEODRIVER") != nullptr) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       throw std::runtime_error(std::string("no display: ") + SDL_GetError());
@@ -351,6 +379,7 @@ void WindowHost::Pump(pc::Machine& machine) {
   impl_->FollowProgramMove(machine);
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) impl_->HandleEvent(machine, e);
+  if (windowGone) machine.RequestStop(0);  // as if the reader had closed it
 }
 
 void WindowHost::Sleep(pc::Machine& machine, pc::Nanos deadline) {
@@ -368,12 +397,14 @@ void WindowHost::Sleep(pc::Machine& machine, pc::Nanos deadline) {
   } else {
     impl_->lastPump = Now();  // the queue was just found empty
   }
+  if (windowGone) machine.RequestStop(0);
 }
 
 void WindowHost::Frame(pc::Machine& machine) { Present(machine); }
 
 void WindowHost::Present(pc::Machine& machine) {
   Impl& s = *impl_;
+  if (windowGone) return;  // nothing left to draw on
   if (s.window == nullptr) {
     if (!machine.vga.GraphicsMode()) return;  // the window opens with the first mode 13h
     try {
