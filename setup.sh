@@ -2,7 +2,9 @@
 # Sets up everything VORNA #0 needs on Debian 12 (the missing Debian packages,
 # the build), then starts the magazine or runs every test.
 #   ./setup.sh run    set up, build, and start the magazine in its window
-#   ./setup.sh test   set up, build, and run all tests through CTest
+#   ./setup.sh test   set up, build, and run all tests through CTest: the
+#                     normal build, the same again with the sanitizers, and
+#                     bounded fuzzing of the picture and palette loaders
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,8 +16,9 @@ fi
 
 packages=(
   cmake g++ make pkg-config
-  libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick
+  libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
+  xvfb xauth xdotool imagemagick procps
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -41,3 +44,30 @@ if [[ $mode == run ]]; then
   exec ./vorna
 fi
 ctest --test-dir "$build" --output-on-failure -j"$jobs"
+
+# The whole project again with AddressSanitizer and UndefinedBehaviorSanitizer,
+# halting on the first report, and every test run in it.
+sanitize=build-sanitize
+if [[ ! -f $sanitize/CMakeCache.txt ]]; then
+  cmake -S . -B "$sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNA_SANITIZE=ON
+fi
+cmake --build "$sanitize" -j"$jobs"
+(
+  export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
+  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  export LSAN_OPTIONS=suppressions=$PWD/tests/reliability/lsan.supp:print_suppressions=0
+  # Mesa's GL driver, which SDL unloads before the leak check runs, would leave
+  # leaks that name no library: here the real-window tests draw with SDL's
+  # software renderer. The first pass covers the GL one.
+  export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+  ctest --test-dir "$sanitize" --output-on-failure -j"$jobs"
+)
+
+# The loaders fuzzed with libFuzzer, built with clang: every seed once, then a
+# bounded run of each target from the seeds.
+fuzz=build-fuzz
+if [[ ! -f $fuzz/CMakeCache.txt ]]; then
+  cmake -S fuzz -B "$fuzz" -DCMAKE_CXX_COMPILER=clang++ -DVORNA_RUN_DIR="$PWD/$build/run"
+fi
+cmake --build "$fuzz" -j"$jobs"
+ctest --test-dir "$fuzz" --output-on-failure -j"$jobs"
