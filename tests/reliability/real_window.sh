@@ -251,9 +251,12 @@ case $case in
     SHELL=/bin/bash script -qfec "$inner" "$tmp/typescript" <"$tmp/keys" >/dev/null &
     terminal=$!
     exec 7>"$tmp/keys"
-    for _ in $(seq 1 200); do
-      pid=$(pgrep -n -f "^$vorna\$" || true)
+    # The display is this test's own: the one window on it is the magazine's.
+    for _ in $(seq 1 300); do
+      id=$(xdotool search --onlyvisible --name '^VORNA #0$' 2>/dev/null | tail -1)
+      [[ -n $id ]] && pid=$(xdotool getwindowpid "$id" 2>/dev/null)
       [[ -n $pid ]] && break
+      kill -0 "$terminal" 2>/dev/null || fail "the terminal ended before vorna showed its window"
       sleep 0.1
     done
     [[ -n $pid ]] || fail "vorna did not start in the terminal"
@@ -329,7 +332,14 @@ case $case in
       missing | link) reason="no such file" ;;
       *) reason="not a readable file" ;;
     esac
-    [[ $damage == unreadable && $(id -u) == 0 ]] && user=nobody
+    if [[ $damage == unreadable && $(id -u) == 0 ]]; then
+      # Root reads every file: the magazine runs as nobody here.
+      if ! id nobody >/dev/null 2>&1; then
+        echo "skipped: the tests run as root and there is no user 'nobody' to read as"
+        exit 77
+      fi
+      user=nobody
+    fi
     start_vorna "$folder" $user
     find_window
     # The screens are black without their files: the lines on standard error
