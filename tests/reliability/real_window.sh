@@ -27,6 +27,10 @@ chmod 755 "$tmp"
 xvfb=""
 pid=""
 cleanup() {
+  local rc=$?
+  if ((rc != 0 && rc != 77)) && [[ ! -e $tmp/failed ]]; then
+    echo "FAIL: ended with status $rc before a check said why" >&2
+  fi
   [[ -n $pid ]] && kill -KILL "$pid" 2>/dev/null
   [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
   wait 2>/dev/null
@@ -34,12 +38,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# On standard error, so that a check failing inside $(...) is seen too.
 fail() {
-  echo "FAIL: $*"
-  if [[ -s $tmp/err ]]; then
-    echo "--- vorna's standard error:"
-    head -c 4000 "$tmp/err"
-  fi
+  : >"$tmp/failed"
+  {
+    echo "FAIL: $*"
+    if [[ -s $tmp/err ]]; then
+      echo "--- vorna's standard error:"
+      head -c 4000 "$tmp/err"
+    fi
+  } >&2
   exit 1
 }
 
@@ -160,7 +168,7 @@ key() {  # NAME
 reach() {  # STATE
   local title menu
   find_window
-  title=$(wait_brightness "the title picture" "b > 0.05")
+  title=$(wait_brightness "the title picture" "b > 0.05") || exit 1
   [[ $1 == title ]] && return 0
   point_inside
   xdotool windowfocus --sync "$window"
@@ -168,7 +176,7 @@ reach() {  # STATE
   [[ $1 == fade ]] && return 0
   wait_brightness "the end of the title's fade" "b < 0.01" >/dev/null
   wait_brightness "the main screen" "b > 0.05" >/dev/null
-  menu=$(wait_still "the main menu")
+  menu=$(wait_still "the main menu") || exit 1
   capture "$tmp/menu.png"
   case $1 in
     menu) ;;
