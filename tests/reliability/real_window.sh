@@ -43,6 +43,9 @@ fail() {
   : >"$tmp/failed"
   {
     echo "FAIL: $*"
+    if [[ -n ${DISPLAY:-} ]] && ! kill -0 "$xvfb" 2>/dev/null; then
+      echo "--- Xvfb on $DISPLAY has ended: $(cat "$tmp/xvfb.log")"
+    fi
     if [[ -s $tmp/err ]]; then
       echo "--- vorna's standard error:"
       head -c 4000 "$tmp/err"
@@ -53,15 +56,35 @@ fail() {
 
 # --- The display --------------------------------------------------------------------
 
-# Access control off: the unreadable-file case runs the magazine as another user.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-for _ in $(seq 1 100); do
-  [[ -s $tmp/display ]] && break
-  sleep 0.1
-done
-[[ -s $tmp/display ]] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-export DISPLAY=":$(cat "$tmp/display")"
+# A display a client gets through to. Servers started side by side by other
+# tests may pick the same number: then another try.
+start_display() {
+  local try
+  for try in 1 2 3; do
+    rm -f "$tmp/display"
+    # Access control off: the unreadable-file case runs the magazine as another user.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+    xvfb=$!
+    for _ in $(seq 1 100); do
+      [[ -s $tmp/display ]] && break
+      sleep 0.1
+    done
+    if [[ -s $tmp/display ]]; then
+      export DISPLAY=":$(cat "$tmp/display")"
+      for _ in $(seq 1 50); do
+        xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+        kill -0 "$xvfb" 2>/dev/null || break
+        sleep 0.1
+      done
+    fi
+    echo "Xvfb try $try: no client got through: $(cat "$tmp/xvfb.log")"
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+    xvfb=""
+  done
+  fail "no display"
+}
+start_display
 mkdir -m 700 "$tmp/runtime"
 
 # What the magazine runs with. A sanitized build checks leaks too; SDL's own
@@ -95,7 +118,8 @@ find_window() {
       return 0
     fi
     last=$id
-    kill -0 "$pid" 2>/dev/null || fail "vorna ended before its window showed"
+    kill -0 "$pid" 2>/dev/null ||
+      fail "vorna ended before its window showed (a client reaching $DISPLAY now: $(xdotool getdisplaygeometry 2>&1))"
     sleep 0.3
   done
   fail "no window"
