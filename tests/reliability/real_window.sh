@@ -100,9 +100,16 @@ fi
 
 start_vorna() {  # [folder [user]]
   local folder=${1:-$rundir} user=${2:-}
-  local as=()
-  [[ -n $user ]] && as=(setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups --)
-  (cd "$folder" && exec "${as[@]}" "${vorna_env[@]}" "$vorna" >"$tmp/out" 2>"$tmp/err") &
+  local as=() exe=$vorna
+  if [[ -n $user ]]; then
+    as=(setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups --)
+    # The build folder may be closed to other users (a private clone): the
+    # other user runs a copy from the test's own open folder.
+    mkdir -p -m 755 "$tmp/bin"
+    cp "$vorna" "$tmp/bin/vorna"
+    exe=$tmp/bin/vorna
+  fi
+  (cd "$folder" && exec "${as[@]}" "${vorna_env[@]}" "$exe" >"$tmp/out" 2>"$tmp/err") &
   pid=$!
 }
 
