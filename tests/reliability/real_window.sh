@@ -107,9 +107,13 @@ start_vorna() {  # [folder [user]]
     # other user runs a copy from the test's own open folder.
     mkdir -p -m 755 "$tmp/bin"
     cp "$vorna" "$tmp/bin/vorna"
+    cp "$here/lsan.supp" "$tmp/bin/lsan.supp"
+    chmod 644 "$tmp/bin/lsan.supp"
     exe=$tmp/bin/vorna
   fi
-  (cd "$folder" && exec "${as[@]}" "${vorna_env[@]}" "$exe" >"$tmp/out" 2>"$tmp/err") &
+  local env=("${vorna_env[@]/"$here/lsan.supp"/"$tmp/bin/lsan.supp"}")
+  [[ -n $user ]] || env=("${vorna_env[@]}")
+  (cd "$folder" && exec "${as[@]}" "${env[@]}" "$exe" >"$tmp/out" 2>"$tmp/err") &
   pid=$!
 }
 
