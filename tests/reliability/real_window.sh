@@ -12,6 +12,9 @@
 #   short-title     an empty title picture: run-time error 100
 # Exit status 77 (skipped) when a tool is missing.
 set -u
+# Bash reads a script as it runs it, and children it forks can move the read
+# position under it: the whole script is one function, read before it runs.
+main() {
 vorna=$1 xwindow=$2 rundir=$3 sanitized=$4 case=$5 arg=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -98,7 +101,11 @@ if [[ $sanitized == 1 ]]; then
               SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0)
 fi
 
+started_as=()
+ours=0  # whether start_vorna started the magazine running now
 start_vorna() {  # [folder [user]]
+  started_as=("$@")
+  ours=1
   local folder=${1:-$rundir} user=${2:-}
   local as=() exe=$vorna
   if [[ -n $user ]]; then
@@ -117,11 +124,15 @@ start_vorna() {  # [folder [user]]
   pid=$!
 }
 
+no_display_but_there() {
+  grep -q "^vorna: no display" "$tmp/err" && xdotool getdisplaygeometry >/dev/null 2>&1
+}
+
 # The magazine's window once it has settled: SDL may replace the first window
 # it opens with one for its renderer.
 window=""
 find_window() {
-  local last="" id
+  local last="" id retries=0
   for _ in $(seq 1 200); do
     id=$(xdotool search --onlyvisible --pid "$pid" --name '^VORNA #0$' 2>/dev/null | tail -1)
     if [[ -n $id && $id == "$last" ]]; then
@@ -129,8 +140,20 @@ find_window() {
       return 0
     fi
     last=$id
-    kill -0 "$pid" 2>/dev/null ||
+    if ! kill -0 "$pid" 2>/dev/null; then
+      # Xvfb servers that other tests start side by side probe this display's
+      # number, and a connection that comes in just then can fail: the
+      # magazine then ends at once with "no display". Start it again, twice.
+      if ((ours && retries < 2)) && no_display_but_there; then
+        echo "vorna found no display on $DISPLAY, which is there: started again"
+        retries=$((retries + 1))
+        wait "$pid" 2>/dev/null
+        start_vorna "${started_as[@]}"
+        last=""
+        continue
+      fi
       fail "vorna ended before its window showed (a client reaching $DISPLAY now: $(xdotool getdisplaygeometry 2>&1))"
+    fi
     sleep 0.3
   done
   fail "no window"
@@ -289,20 +312,28 @@ case $case in
     # The terminal is a pseudo-terminal of `script`; ^C typed into it reaches
     # the magazine as SIGINT from the terminal's line discipline.
     state=$arg
-    mkfifo "$tmp/keys"
+    ours=0
     inner="stty -g > '$tmp/before'; cd '$rundir'; ${vorna_env[*]} '$vorna' 2>'$tmp/err'; echo \$? > '$tmp/status'; stty -g > '$tmp/after'"
-    SHELL=/bin/bash script -qfec "$inner" "$tmp/typescript" <"$tmp/keys" >/dev/null &
-    terminal=$!
-    exec 7>"$tmp/keys"
-    # The display is this test's own: the one window on it is the magazine's.
-    for _ in $(seq 1 300); do
-      id=$(xdotool search --onlyvisible --name '^VORNA #0$' 2>/dev/null | tail -1)
-      [[ -n $id ]] && pid=$(xdotool getwindowpid "$id" 2>/dev/null)
+    for attempt in 1 2 3; do
+      rm -f "$tmp/keys" "$tmp/err"
+      mkfifo "$tmp/keys"
+      SHELL=/bin/bash script -qfec "$inner" "$tmp/typescript" <"$tmp/keys" >/dev/null &
+      terminal=$!
+      exec 7>"$tmp/keys"
+      # The display is this test's own: the one window on it is the magazine's.
+      for _ in $(seq 1 300); do
+        id=$(xdotool search --onlyvisible --name '^VORNA #0$' 2>/dev/null | tail -1)
+        [[ -n $id ]] && pid=$(xdotool getwindowpid "$id" 2>/dev/null)
+        [[ -n $pid ]] && break
+        kill -0 "$terminal" 2>/dev/null || break
+        sleep 0.1
+      done
       [[ -n $pid ]] && break
-      kill -0 "$terminal" 2>/dev/null || fail "the terminal ended before vorna showed its window"
-      sleep 0.1
+      exec 7>&-
+      wait "$terminal"
+      ((attempt < 3)) && no_display_but_there || fail "the terminal ended before vorna showed its window"
+      echo "vorna found no display on $DISPLAY, which is there: started again"
     done
-    [[ -n $pid ]] || fail "vorna did not start in the terminal"
     reach "$state"
     printf '\003' >&7
     for _ in $(seq 1 200); do
@@ -436,3 +467,5 @@ case $case in
     ;;
 esac
 echo "ok"
+}
+main "$@"; exit $?
