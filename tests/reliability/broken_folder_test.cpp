@@ -147,16 +147,18 @@ struct Reading {
 };
 
 Reading Read(const fs::path& dir, const fs::path& scratch,
-             const std::vector<std::string>& prefix = {}) {
+             const reliability::Unprivileged* as = nullptr) {
   const fs::path out = scratch / "out";
   fs::remove_all(out);
   fs::create_directories(out);
   fs::permissions(out, fs::perms::all);  // the unprivileged reader writes its shots here
   const fs::path script = scratch / "reading.txt";
   std::ofstream(script) << kReading;
-  std::vector<std::string> argv = prefix;
-  argv.insert(argv.end(), {reliability::ReplayPath(), "--dir", dir.string(), "--out", out.string(),
-                           script.string()});
+  const std::vector<std::string> args = {"--dir", dir.string(), "--out", out.string(),
+                                         script.string()};
+  std::vector<std::string> argv = {reliability::ReplayPath()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  if (as != nullptr) argv = as->Replay(scratch, args);
   Reading r;
   r.result = reliability::RunChild(argv, scratch, 120);
   for (const char* s : kShots) r.shots[s] = replay::ReadFile(out / (std::string(s) + ".raw"));
@@ -233,7 +235,7 @@ class BrokenFolderTest : public ::testing::Test {
     delete scratch_;
   }
 
-  void Check(Damage d, const std::vector<std::string>& prefix = {}) {
+  void Check(Damage d, const reliability::Unprivileged* as = nullptr) {
     const Row& row = *std::find_if(std::begin(kTable), std::end(kTable),
                                    [d](const Row& r) { return r.damage == d; });
     for (size_t k = 0; k < kFileNames.size(); ++k) {
@@ -241,7 +243,7 @@ class BrokenFolderTest : public ::testing::Test {
       SCOPED_TRACE(name + " " + DamageName(d));
       const fs::path dir = FreshFolder(scratch_->path);
       Break(dir, name, d);
-      const Reading r = Read(dir, scratch_->path, prefix);
+      const Reading r = Read(dir, scratch_->path, as);
       const Outcome& want = row.outcomes[k];
       ASSERT_FALSE(r.result.timedOut) << "the program hung";
       EXPECT_FALSE(reliability::HasSanitizerReport(r.result.err)) << r.result.err;
@@ -310,7 +312,7 @@ TEST_F(BrokenFolderTest, DanglingSymbolicLink) {
 TEST_F(BrokenFolderTest, UnreadableToTheReader) {
   const reliability::Unprivileged u = reliability::FindUnprivileged();
   if (!u.available) GTEST_SKIP() << u.why;
-  Check(Damage::Unreadable, u.prefix);
+  Check(Damage::Unreadable, &u);
 }
 
 TEST_F(BrokenFolderTest, TheIntactFolderShowsEveryPicture) {

@@ -98,6 +98,28 @@ Unprivileged FindUnprivileged() {
   return u;
 }
 
+std::vector<std::string> Unprivileged::Replay(const std::filesystem::path& scratch,
+                                              const std::vector<std::string>& args) const {
+  std::vector<std::string> argv;
+  if (prefix.empty()) {
+    argv.push_back(ReplayPath());
+  } else {
+    namespace fs = std::filesystem;
+    const fs::path bin = scratch / "bin";
+    fs::create_directories(bin);
+    fs::permissions(bin, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    const fs::path copy = bin / "vorna-replay";
+    fs::copy_file(ReplayPath(), copy, fs::copy_options::overwrite_existing);
+    fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    argv = prefix;
+    argv.insert(argv.end(), {"/usr/bin/env", "-u", "LSAN_OPTIONS", copy.string()});
+  }
+  argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
+}
+
 bool HasSanitizerReport(const std::string& err) {
   return err.find("Sanitizer") != std::string::npos ||
          err.find("runtime error:") != std::string::npos;

@@ -20,15 +20,22 @@ struct ChildResult {
 ChildResult RunChild(const std::vector<std::string>& argv, const std::filesystem::path& scratch,
                      double limitSeconds);
 
-// The runner: vorna-replay, and the prefix that runs a program as an
-// unprivileged user when the tests run as root (empty when they do not).
+// The runner: vorna-replay.
 std::string ReplayPath();
-// Whether a root run can drop to the user nobody, and the words for it; for a
-// non-root run the prefix is empty and dropping is not needed.
+
+// Whether a root run can drop to the user nobody, and how; for a non-root run
+// dropping is not needed (such a user cannot read a file of mode 000 either).
 struct Unprivileged {
   bool available = false;
-  std::vector<std::string> prefix;
-  std::string why;  // when not available
+  std::vector<std::string> prefix;  // runs the rest of the command as nobody
+  std::string why;                  // when not available
+
+  // The command that runs vorna-replay with `args` as that user: a copy of the
+  // runner in `scratch`, which must be open to every user (the build folder
+  // may not be), and no leak suppressions (the headless runner needs none,
+  // and their file may lie in a closed folder too).
+  std::vector<std::string> Replay(const std::filesystem::path& scratch,
+                                  const std::vector<std::string>& args) const;
 };
 Unprivileged FindUnprivileged();
 

@@ -155,7 +155,7 @@ TEST_P(MonkeyTest, WildReadingEndsWell) {
     const Plan plan = PlanOf(settings.seed, run);
     const MonkeyScript script = MakeMonkeyScript(plan.scriptSeed, settings.actions);
     const fs::path dir = reliability::FreshFolder(scratch.path);
-    std::vector<std::string> argv;
+    bool unreadable = false;
     std::string where = "the intact folder";
     if (plan.damaged) {
       if (plan.damage == Damage::Unreadable && !unprivileged.available) {
@@ -163,7 +163,7 @@ TEST_P(MonkeyTest, WildReadingEndsWell) {
       } else {
         reliability::Break(dir, plan.file, plan.damage);
         where = plan.file + " " + reliability::DamageName(plan.damage);
-        if (plan.damage == Damage::Unreadable) argv = unprivileged.prefix;
+        unreadable = plan.damage == Damage::Unreadable;
       }
     }
     const fs::path scriptPath = scratch.path / "monkey.txt";
@@ -172,8 +172,11 @@ TEST_P(MonkeyTest, WildReadingEndsWell) {
     fs::remove_all(out);  // shots of an earlier run may belong to another user
     fs::create_directories(out);
     fs::permissions(out, fs::perms::all);
-    argv.insert(argv.end(), {reliability::ReplayPath(), "--dir", dir.string(), "--out",
-                             out.string(), scriptPath.string()});
+    const std::vector<std::string> args = {"--dir", dir.string(), "--out", out.string(),
+                                           scriptPath.string()};
+    std::vector<std::string> argv = {reliability::ReplayPath()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    if (unreadable) argv = unprivileged.Replay(scratch.path, args);
     const reliability::ChildResult r = reliability::RunChild(argv, scratch.path, 600);
     ++runs;
     if (fs::exists(out / (std::string(reliability::kMonkeyDeepShot) + ".raw"))) ++deep;
