@@ -2,24 +2,39 @@
 # Sets up everything VORNA #0 needs on Debian 12 (the missing Debian packages,
 # the build), then starts the magazine or runs every test.
 #   ./setup.sh run    set up, build, and start the magazine in its window
+#   ./setup.sh web    set up, build the web edition into build-web/ and serve
+#                     it on 127.0.0.1 (VORNA_WEB_PORT, default 8080)
 #   ./setup.sh test   set up, build, and run all tests through CTest: the
-#                     normal build, the same again with the sanitizers, and
-#                     bounded fuzzing of the picture and palette loaders
+#                     normal build with the web edition's browser tests, the
+#                     same again with the sanitizers, and bounded fuzzing of
+#                     the picture and palette loaders
+#   ./setup.sh package  set up, build, and make the Debian package in
+#                     build/package (checked with lintian)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-}
-if [[ $mode != run && $mode != test ]]; then
-  echo "usage: $0 run|test" >&2
+if [[ $mode != run && $mode != test && $mode != web && $mode != package ]]; then
+  echo "usage: $0 run|web|test|package" >&2
   exit 2
 fi
 
 packages=(
   cmake g++ make pkg-config
-  libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
+  libsdl2-dev libsdl2-image-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
   xvfb xauth xdotool imagemagick procps
   clang libclang-rt-14-dev
+  libgif-dev
+  dpkg-dev file lintian appstream desktop-file-utils x11-utils python3
 )
+# The web edition: Emscripten (its optimiser needs acorn), node for the
+# server, and Chromium for its tests. A node of another origin will do.
+if [[ $mode == web || $mode == test ]]; then
+  packages+=(emscripten node-acorn)
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
+fi
+[[ $mode == test ]] && packages+=(chromium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -33,9 +48,13 @@ if ((${#missing[@]})); then
 fi
 
 build=build
+web=build-web
 jobs=$(nproc)
-if [[ ! -f $build/CMakeCache.txt ]]; then
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+native_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+# The browser tests join the normal build's tests.
+[[ $mode == test ]] && native_options+=(-DVORNA_WEB_SITE="$PWD/$web/site")
+if [[ ! -f $build/CMakeCache.txt || $mode == test ]]; then
+  cmake -S . -B "$build" "${native_options[@]}"
 fi
 cmake --build "$build" -j"$jobs"
 
@@ -43,6 +62,26 @@ if [[ $mode == run ]]; then
   cd "$build/run"
   exec ./vorna
 fi
+if [[ $mode == package ]]; then
+  (cd "$build" && cpack -G DEB -B package)
+  deb=$(ls "$build"/package/vorna_*.deb)
+  # Errors fail the step; warnings and notes are shown.
+  lintian --fail-on error "$deb"
+  echo "Package: $deb"
+  exit 0
+fi
+
+# The web edition, with the native build's contentc, pictures and text edition.
+if [[ ! -f $web/CMakeCache.txt ]]; then
+  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B "$web" -DCMAKE_BUILD_TYPE=Release \
+    -DVORNA_NATIVE_BUILD="$PWD/$build"
+fi
+NODE_PATH=/usr/share/nodejs cmake --build "$web" -j"$jobs"
+if [[ $mode == web ]]; then
+  exec node tests/web/static_server.js "$web/site" "${VORNA_WEB_PORT:-8080}"
+fi
+(cd tests/web && npm ci --no-audit --no-fund)
+
 ctest --test-dir "$build" --output-on-failure -j"$jobs"
 
 # The whole project again with AddressSanitizer and UndefinedBehaviorSanitizer,

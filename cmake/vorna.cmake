@@ -12,11 +12,16 @@ if(VORNA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# vorna_library(NAME): a library of the project built from every .cpp beside the
-# calling CMakeLists.txt. Every target set up here gets the poison include folder
-# first in its search path, so an SDL header included outside src/host stops the build.
+# vorna_library(NAME [EXCLUDE file.cpp ...]): a library of the project built from
+# every .cpp beside the calling CMakeLists.txt but those excluded (a library of
+# their own). Every target set up here gets the poison include folder first in
+# its search path, so an SDL header included outside src/host stops the build.
 function(vorna_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXCLUDE")
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(excluded ${arg_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   vorna_target_settings(${name})

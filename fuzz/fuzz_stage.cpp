@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "host/null_host.h"
 #include "pc/machine.h"
 #include "video/pcx.h"
 
@@ -16,16 +17,7 @@ namespace fuzz {
 
 namespace {
 
-// Time stands still: the loaders never wait.
-class StillHost : public pc::Host {
- public:
-  pc::Nanos Now() override { return 0; }
-  void Pump(pc::Machine&) override {}
-  void Sleep(pc::Machine&, pc::Nanos) override {}
-  void Frame(pc::Machine&) override {}
-};
-
-StillHost host;
+host::NullHost host;
 std::unique_ptr<pc::Machine> machine;
 int scratchFolder = -1, homeFolder = -1;
 

@@ -3,17 +3,44 @@
 
 #include <bit>
 #include <cstring>
+#include <memory>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "host/screen_geometry.h"
 
 namespace host {
 
 namespace {
 
-// The mouse driver's arrow: 'X' black outline, 'o' white, '.' the picture
-// shows through; 16 rows, hot spot at the tip, the top-left pixel.
-constexpr const char* kArrow[] = {
-    "XX",         "XoX",        "XooX",       "XoooX",      "XooooX",    "XoooooX",
-    "XooooooX",   "XoooooooX",  "XooooooooX", "XoooooXXXXX", "XooXooX",   "XoX.XooX",
-    "XX..XooX",   ".....XooX",  ".....XooX",  "......XX",
+// The colour of every pair of neighbouring pixels, the first in the low
+// half (the lower address): a frame is then one look-up and one write per
+// pair. Made again only when the DAC changes, so a still palette (the
+// title's wave, a page being read) never pays for it; a fade pays once a step.
+class PairColours {
+ public:
+  const uint64_t* For(const pc::Vga::Dac& dac) {
+    if (pairs_ == nullptr) pairs_ = std::make_unique<uint64_t[]>(kPairs);
+    else if (dac == dac_) return pairs_.get();
+    dac_ = dac;
+    std::array<uint32_t, 256> colour;
+    for (size_t i = 0; i < 256; ++i) {
+      colour[i] = 0xFF000000u | static_cast<uint32_t>(Widen(dac[i * 3]) << 16) |
+                  static_cast<uint32_t>(Widen(dac[i * 3 + 1]) << 8) | Widen(dac[i * 3 + 2]);
+    }
+    for (size_t second = 0; second < 256; ++second) {
+      const uint64_t high = uint64_t{colour[second]} << 32;
+      uint64_t* row = &pairs_[second << 8];
+      for (size_t first = 0; first < 256; ++first) row[first] = high | colour[first];
+    }
+    return pairs_.get();
+  }
+
+ private:
+  static constexpr size_t kPairs = 256 * 256;
+  pc::Vga::Dac dac_{};
+  std::unique_ptr<uint64_t[]> pairs_;
 };
 
 }  // namespace
@@ -23,30 +50,43 @@ void RenderFrame(const pc::Machine& machine, FramePixels& out) {
     out.fill(0xFF000000u);
     return;
   }
-  // The DAC once a frame, each colour both as the first pixel of a pair
-  // (the low half, at the lower address) and as the second: a pair of pixels
-  // is then two look-ups and one write. A look-up, a shift and a write for
-  // every pixel would bound the loop instead.
   static_assert(std::endian::native == std::endian::little, "the low half of a pair comes first");
-  std::array<uint64_t, 256> first, second;
-  const auto& dac = machine.vga.Colours();
-  for (size_t i = 0; i < 256; ++i) {
-    const uint32_t colour = 0xFF000000u | static_cast<uint32_t>(Widen(dac[i * 3]) << 16) |
-                            static_cast<uint32_t>(Widen(dac[i * 3 + 1]) << 8) | Widen(dac[i * 3 + 2]);
-    first[i] = colour;
-    second[i] = uint64_t{colour} << 32;
-  }
+  static PairColours pairColours;
+  const uint64_t* pairs = pairColours.For(machine.vga.Colours());
   const uint8_t* screen = machine.vga.Memory();
-  static_assert(kFrameWidth * kFrameHeight % 4 == 0);
-#pragma GCC unroll 4
-  for (size_t i = 0; i < out.size(); i += 4) {
-    uint32_t indices;  // four pixels, the first in the low byte
+  static_assert(kFrameWidth * kFrameHeight % 8 == 0);
+  // Eight pixels a read of screen memory, two pairs a write: the write port,
+  // not the look-ups, bounds a loop of one pair a write. The pictures are
+  // drawn in flat colours, so eight pixels like the eight before them are
+  // written again from registers without a look-up.
+#ifdef __SSE2__
+  uint64_t last = ~uint64_t{0};
+  __m128d low = _mm_setzero_pd(), high = _mm_setzero_pd();
+#pragma GCC unroll 2
+  for (size_t i = 0; i < out.size(); i += 8) {
+    uint64_t indices;  // eight pixels, the first in the low byte
     std::memcpy(&indices, screen + i, sizeof indices);
-    const uint64_t pair1 = first[indices & 0xFF] | second[indices >> 8 & 0xFF];
-    const uint64_t pair2 = first[indices >> 16 & 0xFF] | second[indices >> 24];
-    std::memcpy(&out[i], &pair1, sizeof pair1);
-    std::memcpy(&out[i + 2], &pair2, sizeof pair2);
+    if (indices != last) {
+      last = indices;
+      const auto* p1 = reinterpret_cast<const double*>(&pairs[indices & 0xFFFF]);
+      const auto* p2 = reinterpret_cast<const double*>(&pairs[indices >> 16 & 0xFFFF]);
+      const auto* p3 = reinterpret_cast<const double*>(&pairs[indices >> 32 & 0xFFFF]);
+      const auto* p4 = reinterpret_cast<const double*>(&pairs[indices >> 48]);
+      low = _mm_loadh_pd(_mm_load_sd(p1), p2);
+      high = _mm_loadh_pd(_mm_load_sd(p3), p4);
+    }
+    _mm_storeu_pd(reinterpret_cast<double*>(&out[i]), low);
+    _mm_storeu_pd(reinterpret_cast<double*>(&out[i + 4]), high);
   }
+#else
+  for (size_t i = 0; i < out.size(); i += 8) {
+    uint64_t indices;  // eight pixels, the first in the low byte
+    std::memcpy(&indices, screen + i, sizeof indices);
+    const uint64_t four[] = {pairs[indices & 0xFFFF], pairs[indices >> 16 & 0xFFFF], pairs[indices >> 32 & 0xFFFF],
+                             pairs[indices >> 48]};
+    std::memcpy(&out[i], four, sizeof four);
+  }
+#endif
   if (machine.mouse.CursorVisible()) DrawCursor(out, machine.mouse.X(), machine.mouse.Y());
 }
 
@@ -55,10 +95,10 @@ void DrawCursor(FramePixels& out, int driverX, int driverY) {
   for (int row = 0; row < 16; ++row) {
     const int y = driverY + row;
     if (y < 0 || y >= kFrameHeight) continue;
-    for (int col = 0; kArrow[row][col] != '\0'; ++col) {
+    for (int col = 0; kCursorArrow[static_cast<size_t>(row)][col] != '\0'; ++col) {
       const int x = left + col;
       if (x < 0 || x >= kFrameWidth) continue;
-      const char c = kArrow[row][col];
+      const char c = kCursorArrow[static_cast<size_t>(row)][col];
       if (c == '.') continue;
       out[static_cast<size_t>(y * kFrameWidth + x)] = c == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
     }

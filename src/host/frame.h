@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "host/dac_colour.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -13,11 +14,9 @@ constexpr int kFrameWidth = 320;
 constexpr int kFrameHeight = 200;
 using FramePixels = std::array<uint32_t, kFrameWidth * kFrameHeight>;  // 0xAARRGGBB
 
-// The DAC's six bits widened to eight with full range: 63 becomes 255.
-constexpr uint8_t Widen(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
-
 // Fills `out` with the frame; text modes show black, as a monitor would
-// between the spells in mode 13h.
+// between the spells in mode 13h. Keeps the colours of the last DAC it saw
+// until the next call (the hosts' one thread).
 void RenderFrame(const pc::Machine& machine, FramePixels& out);
 
 // The classic arrow, hot spot at its tip, over the pixel column x / 2, row y.

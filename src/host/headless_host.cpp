@@ -9,8 +9,10 @@
 
 namespace host {
 
-HeadlessHost::HeadlessHost(Script script, std::string shotDir)
-    : script_(std::move(script)), shotDir_(std::move(shotDir)) {}
+HeadlessHost::HeadlessHost(Script script, std::string shotDir, std::string folder, int textFd)
+    : PosixHost(PosixFolder(std::move(folder)), PosixText(textFd, false)),
+      script_(std::move(script)),
+      shotDir_(std::move(shotDir)) {}
 
 void HeadlessHost::Pump(pc::Machine& machine) {
   while (next_ < script_.events.size() && EventTime(script_.events[next_]) <= now_) {
@@ -31,7 +33,8 @@ void HeadlessHost::Sleep(pc::Machine&, pc::Nanos deadline) {
     const pc::Nanos limit = pc::FrameStart(script_.endFrame) + kGrace;
     if (target > limit) {
       now_ = std::max(now_, limit);
-      std::fprintf(stderr, "vorna-replay: the program still runs 10 s after the script's end\n");
+      std::fprintf(stderr, "vorna-replay: the program still runs %lld s after the script's end\n",
+                   static_cast<long long>(kGrace / pc::kSecond));
       throw pc::ProgramEnd{kTimeoutStatus, 0};
     }
   }
@@ -80,7 +83,6 @@ void HeadlessHost::Apply(pc::Machine& machine, const ScriptEvent& event) {
       machine.RequestStop(event.status);
       return;
   }
-  machine.InputChanged();
 }
 
 }  // namespace host

@@ -4,23 +4,25 @@
 
 #include <string>
 
+#include "host/posix_host.h"
 #include "host/replay_script.h"
 #include "pc/machine.h"
 
 namespace host {
 
-class HeadlessHost : public pc::Host {
+class HeadlessHost : public PosixHost {
  public:
   // How long the program may go on after the script's last line.
   static constexpr pc::Nanos kGrace = 10 * pc::kSecond;
   static constexpr int kTimeoutStatus = 124;
 
-  HeadlessHost(Script script, std::string shotDir);
+  // The program's files are in `folder`; its text screen goes to `textFd`
+  // (standard output), never cleared with escape codes.
+  HeadlessHost(Script script, std::string shotDir, std::string folder = ".", int textFd = 1);
 
   pc::Nanos Now() override { return now_; }
   void Pump(pc::Machine& machine) override;
   void Sleep(pc::Machine& machine, pc::Nanos deadline) override;
-  void Frame(pc::Machine&) override {}
 
   // Shots that could not be written, for the runner's messages.
   int failedShots = 0;

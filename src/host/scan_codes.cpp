@@ -104,4 +104,29 @@ std::vector<uint8_t> BreakBytes(KeyCode key) {
   return {brk};
 }
 
+std::vector<uint8_t> HeldKeys::Pass(int usage, bool down) {
+  const auto code = KeyByUsbUsage(usage);
+  if (!code || usage < 0 || usage >= kUsages) return {};
+  bool& held = held_[static_cast<size_t>(usage)];
+  if (down) {
+    held = true;
+    return MakeBytes(*code);
+  }
+  if (!held) return {};
+  held = false;
+  return BreakBytes(*code);
+}
+
+std::vector<uint8_t> HeldKeys::ReleaseAll() {
+  std::vector<uint8_t> bytes;
+  for (int usage = 0; usage < kUsages; ++usage) {
+    if (!held_[static_cast<size_t>(usage)]) continue;
+    held_[static_cast<size_t>(usage)] = false;
+    if (const auto code = KeyByUsbUsage(usage)) {
+      for (uint8_t b : BreakBytes(*code)) bytes.push_back(b);
+    }
+  }
+  return bytes;
+}
+
 }  // namespace host

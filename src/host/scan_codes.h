@@ -1,6 +1,7 @@
 // Keys by name and their bytes in scan code set 1, as the keyboard sends them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -24,5 +25,23 @@ std::optional<KeyCode> KeyByUsbUsage(int usage);
 // The bytes the keyboard sends when the key goes down or comes up.
 std::vector<uint8_t> MakeBytes(KeyCode key);
 std::vector<uint8_t> BreakBytes(KeyCode key);
+
+// The keys a host has passed to the program as down, by USB usage: a key's
+// release goes out only after its press did, and all of them can be let go
+// at once (the window or the page lost the keyboard).
+class HeldKeys {
+ public:
+  // The bytes of a key event; none for a key the PC keyboard lacks, or for a
+  // release whose press went down before the host had the keyboard. A
+  // repeat sends the make code again, as the keyboard does.
+  std::vector<uint8_t> Pass(int usage, bool down);
+  // The break codes of every key held, and nothing held after.
+  std::vector<uint8_t> ReleaseAll();
+  bool Held(int usage) const { return usage >= 0 && usage < kUsages && held_[static_cast<size_t>(usage)]; }
+
+ private:
+  static constexpr int kUsages = 512;
+  std::array<bool, kUsages> held_{};
+};
 
 }  // namespace host

@@ -1,14 +1,11 @@
-// The magazine in a window: `vorna`, started from the folder that holds its
-// picture files. It takes no arguments.
+// The magazine in a window: `vorna [OPTION]... [FOLDER]` (see --help). The
+// program opens its files by bare name in the folder the host chose for it.
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
-#include <set>
 #include <stdexcept>
-#include <string>
 
+#include "host/launch.h"
 #include "host/window_host.h"
-#include "pc/dos_file.h"
 #include "pc/machine.h"
 #include "shell/main_program.h"
 
@@ -21,33 +18,16 @@ void OnSignal(int signal) {
   if (running != nullptr) running->RequestStop(128 + signal);
 }
 
-const char* Reason(int code) {
-  switch (code) {
-    case pc::kDosFileNotFound: return "no such file";
-    case pc::kDosPathNotFound: return "no such folder";
-    case pc::kDosAccessDenied: return "not a readable file";
-    default: return "cannot be opened";
-  }
-}
-
-// A reader who started the magazine in the wrong folder sees a black screen;
-// one line per missing file says why. The program itself goes on as it would.
-void ReportOpenFailure(std::string_view name, int code) {
-  static std::set<std::string, std::less<>> reported;
-  if (!reported.insert(std::string(name)).second) return;
-  std::error_code ec;
-  const std::string folder = std::filesystem::current_path(ec).string();
-  std::fprintf(stderr, "vorna: %.*s in %s: %s\n", static_cast<int>(name.size()), name.data(),
-               folder.c_str(), Reason(code));
-}
-
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);  // a closed output is a failed write, reported as such
-  pc::DosFiles.onOpenFailed = ReportOpenFailure;
+  host::CommandLine commandLine;
+  if (const auto status = host::ReadCommandLine(argc, argv, commandLine)) return *status;
+  const auto folder = host::ChooseDataFolder(commandLine.dir);
+  if (!folder) return 1;
   try {
-    host::WindowHost host;
+    host::WindowHost host(folder->string(), commandLine.window);
     pc::Machine machine(host);
     running = &machine;
     std::signal(SIGINT, OnSignal);

@@ -13,10 +13,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "host/capture.h"
 #include "host/frame.h"
+#include "host/host_keys.h"
+#include "host/scaler.h"
 #include "host/scan_codes.h"
+#include "host/screen_geometry.h"
+#include "host/window_icon.h"
 
 namespace host {
 
@@ -25,19 +33,6 @@ namespace {
 constexpr int kDefaultWidth = 960;
 constexpr int kDefaultHeight = 720;
 constexpr pc::Nanos kPumpInterval = pc::kMillisecond / 2;
-
-// The largest 4:3 rectangle inside w x h, centred: a VGA monitor's shape.
-SDL_Rect Letterbox(int w, int h) {
-  SDL_Rect r{0, 0, w, h};
-  if (w * 3 > h * 4) {
-    r.w = h * 4 / 3;
-  } else {
-    r.h = w * 3 / 4;
-  }
-  r.x = (w - r.w) / 2;
-  r.y = (h - r.h) / 2;
-  return r;
-}
 
 // How long motion that comes before our own pointer move is thrown away
 // when the move's own motion never shows up.
@@ -53,12 +48,9 @@ struct Geometry {
 // A point of the window in mouse-driver units (x 0..639, y 0..199) through
 // the picture's letterbox; outside the picture it clamps to its edge.
 SDL_Point ToDriver(const Geometry& g, int x, int y) {
-  const double px = (x + 0.5) * g.outW / g.winW - g.box.x;
-  const double py = (y + 0.5) * g.outH / g.winH - g.box.y;
-  const double dx = std::floor(px * (pc::MouseDriver::kMaxX + 1) / g.box.w);
-  const double dy = std::floor(py * (pc::MouseDriver::kMaxY + 1) / g.box.h);
-  return {static_cast<int>(std::clamp(dx, 0.0, double{pc::MouseDriver::kMaxX})),
-          static_cast<int>(std::clamp(dy, 0.0, double{pc::MouseDriver::kMaxY}))};
+  const DriverPoint d = OutputToDriver({g.box.x, g.box.y, g.box.w, g.box.h}, (x + 0.5) * g.outW / g.winW,
+                                       (y + 0.5) * g.outH / g.winH);
+  return {d.x, d.y};
 }
 
 // The window point at the middle of a driver position: ToDriver gives it back.
@@ -93,15 +85,41 @@ void WatchForWindowLoss() {
 #endif
 }
 
+// A renderer that draws with the processor (SDL's own, or OpenGL on Mesa's
+// llvmpipe) spends far more of it than scaling the frame ourselves does.
+bool RendersInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  if ((info.flags & SDL_RENDERER_ACCELERATED) == 0 || std::strcmp(info.name, "software") == 0) return true;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+  // The GL renderer's context is current once it is made: ask it who draws.
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const auto* name = getString != nullptr ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+  if (name == nullptr) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"}) {
+    if (std::strstr(name, soft) != nullptr) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 struct WindowHost::Impl {
+  explicit Impl(const WindowOptions& o) : options(o) {}
+  WindowOptions options;
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* picture = nullptr;  // 320 x 200, nearest
   SDL_Texture* scaled = nullptr;   // an integer multiple of it, nearest, then fitted smoothly
   int scaledW = 0, scaledH = 0;
+  // Without a GPU the host scales the frame into the window's surface itself
+  // (VORNA_DRAW=host or renderer chooses for measuring).
+  bool hostScales = false;
+  FrameScaler scaler;
+  SDL_Surface* canvas = nullptr;  // the scaled frame when the window's surface has another format
   bool fullscreen = false;
   bool dirty = true;  // the window needs a new present (resized, exposed)
   pc::Nanos lastPump = -pc::kSecond;
@@ -117,8 +135,8 @@ struct WindowHost::Impl {
   }();
 
   // Input. A key is held once its make code has gone to the keyboard.
-  std::array<bool, SDL_NUM_SCANCODES> held{};
-  bool enterIsHosts = false;  // Enter went down with Alt: its repeats and release are ours
+  HeldKeys held;
+  HostKeys hostKeys;
   uint16_t buttons = 0;       // bit 0 left, 1 right, 2 middle
   uint64_t programMoves = 0;  // the driver's count of the program's moves, as last followed
   SDL_Point pointer{-1, -1};  // where the last motion put the reader's pointer
@@ -129,18 +147,34 @@ struct WindowHost::Impl {
   void Open();
   void HandleEvent(pc::Machine& machine, const SDL_Event& e);
   void Draw();
+  void DrawScaled();
+  bool OutputSize(int& w, int& h) const;
   pc::Nanos Clock() const {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
         .count();
   }
   bool GetGeometry(Geometry& g) const;
+  // Where the picture lies in an output of w x h.
+  SDL_Rect Place(int w, int h) const {
+    const PictureBox b = options.integer ? IntegerBox(w, h) : FitLetterbox(w, h);
+    return {b.x, b.y, b.w, b.h};
+  }
   void Key(pc::Machine& machine, const SDL_KeyboardEvent& k);
+  void PassKey(pc::Machine& machine, int usage, bool down);
+  void Wheel(pc::Machine& machine, const SDL_MouseWheelEvent& w);
+  void Command(pc::Machine& machine, HostCommand command);
+  void SetTitle(const std::string& note, pc::Nanos lasting);
+  void FinishRecording(pc::Machine& machine);
+  // Screenshots and recordings.
+  GifRecorder recorder;
+  pc::Nanos titleUntil = -1;  // when a note in the title goes
   void ReleaseAll(pc::Machine& machine);
   void PointerAt(pc::Machine& machine, int x, int y);
   void FollowProgramMove(pc::Machine& machine);
 };
 
-WindowHost::WindowHost() : impl_(std::make_unique<Impl>()) {
+WindowHost::WindowHost(std::string folder, const WindowOptions& options)
+    : PosixHost(PosixFolder(std::move(folder)), PosixText(1, true)), impl_(std::make_unique<Impl>(options)) {
   // Ctrl+C and SIGTERM are the program's to handle, not SDL's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_EVENTS) != 0) {
@@ -167,6 +201,12 @@ WindowHost::WindowHost() : impl_(std::make_unique<Impl>()) {
 }
 
 WindowHost::~WindowHost() {
+  // A recording ends whole, however the program ends.
+  if (impl_->recorder.Active()) {
+    impl_->recorder.Stop();
+    std::fprintf(stderr, "vorna: saved %s\n", impl_->recorder.Path().c_str());
+  }
+  if (impl_->canvas != nullptr) SDL_FreeSurface(impl_->canvas);
   if (impl_->scaled != nullptr) SDL_DestroyTexture(impl_->scaled);
   if (impl_->picture != nullptr) SDL_DestroyTexture(impl_->picture);
   if (impl_->renderer != nullptr) SDL_DestroyRenderer(impl_->renderer);
@@ -177,15 +217,36 @@ WindowHost::~WindowHost() {
 void WindowHost::Impl::Open() {
   int w = kDefaultWidth, h = kDefaultHeight;
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && (usable.w < w || usable.h < h)) {
-    const SDL_Rect fit = Letterbox(usable.w, usable.h);
+  if (options.width > 0 && options.height > 0) {
+    w = options.width;  // the reader's own size, as asked
+    h = options.height;
+  } else if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && (usable.w < w || usable.h < h)) {
+    const PictureBox fit = FitLetterbox(usable.w, usable.h);
     w = fit.w;
     h = fit.h;
   }
+  fullscreen = options.fullscreen;
   window = SDL_CreateWindow("VORNA #0", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                (fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0}));
   if (window == nullptr) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-  renderer = SDL_CreateRenderer(window, -1, 0);
+  SetWindowIcon(window);
+  const char* draw = std::getenv("VORNA_DRAW");
+  const std::string choice = draw != nullptr ? draw : "";
+  if (choice != "host") renderer = SDL_CreateRenderer(window, -1, 0);
+  if (choice == "host" || (choice != "renderer" && (renderer == nullptr || RendersInSoftware(renderer)))) {
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    // SDL would otherwise back the surface with a renderer of its own.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_GetWindowSurface(window) == nullptr) {
+      throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    }
+    hostScales = true;
+    SDL_ShowCursor(SDL_DISABLE);
+    dirty = true;
+    return;
+  }
   if (renderer == nullptr) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
   picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                               kFrameWidth, kFrameHeight);
@@ -195,10 +256,50 @@ void WindowHost::Impl::Open() {
   dirty = true;
 }
 
+void WindowHost::Impl::DrawScaled() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);  // made again after a resize
+  if (surface == nullptr) return;
+  scaler.SetOutput(surface->w, surface->h, options.integer);
+  const uint32_t format = surface->format->format;
+  SDL_Surface* target = surface;
+  if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) {
+    if (canvas == nullptr || canvas->w != surface->w || canvas->h != surface->h) {
+      if (canvas != nullptr) SDL_FreeSurface(canvas);
+      canvas = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (canvas == nullptr) return;
+      dirty = true;
+    }
+    target = canvas;
+  }
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  const PictureBox r = scaler.Draw(shown, static_cast<uint32_t*>(target->pixels), target->pitch / 4, dirty);
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  dirty = false;
+  if (r.Empty()) return;
+  SDL_Rect rect{r.x, r.y, r.w, r.h};
+  if (target != surface) {
+    SDL_Rect to = rect;
+    SDL_BlitSurface(canvas, &rect, surface, &to);
+  }
+  SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+}
+
+bool WindowHost::Impl::OutputSize(int& w, int& h) const {
+  if (hostScales) {
+    SDL_GetWindowSizeInPixels(window, &w, &h);
+    return true;
+  }
+  return SDL_GetRendererOutputSize(renderer, &w, &h) == 0;
+}
+
 void WindowHost::Impl::Draw() {
+  if (hostScales) {
+    DrawScaled();
+    return;
+  }
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer, &outW, &outH);
-  const SDL_Rect box = Letterbox(outW, outH);
+  const SDL_Rect box = Place(outW, outH);
   // Sharp pixels without shimmer: nearest-neighbour up to the integer
   // multiple at or above the box, then one smooth step down to its size.
   const int kx = std::clamp((box.w + kFrameWidth - 1) / kFrameWidth, 1, 12);
@@ -213,7 +314,10 @@ void WindowHost::Impl::Draw() {
   }
   SDL_UpdateTexture(picture, nullptr, shown.data(), kFrameWidth * 4);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  if (scaled != nullptr && SDL_SetRenderTarget(renderer, scaled) == 0) {
+  if (options.integer) {
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, picture, nullptr, &box);  // nearest, by whole multiples
+  } else if (scaled != nullptr && SDL_SetRenderTarget(renderer, scaled) == 0) {
     SDL_RenderCopy(renderer, picture, nullptr, nullptr);
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderClear(renderer);
@@ -226,11 +330,7 @@ void WindowHost::Impl::Draw() {
   dirty = false;
 }
 
-pc::Nanos WindowHost::Now() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
-                                                              impl_->start)
-      .count();
-}
+pc::Nanos WindowHost::Now() { return impl_->Clock(); }
 
 void WindowHost::Impl::HandleEvent(pc::Machine& machine, const SDL_Event& e) {
   switch (e.type) {
@@ -255,6 +355,9 @@ void WindowHost::Impl::HandleEvent(pc::Machine& machine, const SDL_Event& e) {
     case SDL_MOUSEMOTION:
       PointerAt(machine, e.motion.x, e.motion.y);
       break;
+    case SDL_MOUSEWHEEL:
+      Wheel(machine, e.wheel);
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const uint16_t bit = e.button.button == SDL_BUTTON_LEFT     ? 1
@@ -263,10 +366,7 @@ void WindowHost::Impl::HandleEvent(pc::Machine& machine, const SDL_Event& e) {
                                                                   : 0;
       PointerAt(machine, e.button.x, e.button.y);
       buttons = static_cast<uint16_t>(e.type == SDL_MOUSEBUTTONDOWN ? buttons | bit : buttons & ~bit);
-      if (machine.mouse.Buttons() != buttons) {
-        machine.mouse.SetButtons(buttons);
-        machine.InputChanged();
-      }
+      machine.mouse.SetButtons(buttons);
       break;
     }
     default:
@@ -275,65 +375,111 @@ void WindowHost::Impl::HandleEvent(pc::Machine& machine, const SDL_Event& e) {
 }
 
 bool WindowHost::Impl::GetGeometry(Geometry& g) const {
-  if (window == nullptr || renderer == nullptr) return false;
+  if (window == nullptr || (renderer == nullptr && !hostScales)) return false;
   SDL_GetWindowSize(window, &g.winW, &g.winH);
-  if (SDL_GetRendererOutputSize(renderer, &g.outW, &g.outH) != 0) return false;
+  if (!OutputSize(g.outW, g.outH)) return false;
   if (g.winW <= 0 || g.winH <= 0 || g.outW <= 0 || g.outH <= 0) return false;
-  g.box = Letterbox(g.outW, g.outH);
+  g.box = Place(g.outW, g.outH);
   return g.box.w > 0 && g.box.h > 0;
 }
 
 void WindowHost::Impl::Key(pc::Machine& machine, const SDL_KeyboardEvent& k) {
   const bool down = k.type == SDL_KEYDOWN;
-  if (k.keysym.scancode == SDL_SCANCODE_RETURN) {
-    // Alt+Enter is the host's own key: never passed to the program.
-    if (down && k.repeat == 0 && (k.keysym.mod & KMOD_ALT) != 0) {
-      enterIsHosts = true;
+  std::vector<KeyPass> pass;
+  const HostCommand command =
+      hostKeys.Feed(static_cast<int>(k.keysym.scancode), down, k.repeat != 0,
+                    {(k.keysym.mod & KMOD_CTRL) != 0, (k.keysym.mod & KMOD_ALT) != 0,
+                     (k.keysym.mod & KMOD_SHIFT) != 0},
+                    pass);
+  for (const KeyPass& p : pass) PassKey(machine, p.usage, p.down);
+  Command(machine, command);
+}
+
+void WindowHost::Impl::PassKey(pc::Machine& machine, int usage, bool down) {
+  // By physical place, whatever the desktop's layout.
+  for (uint8_t b : held.Pass(usage, down)) machine.keyboard.Send(b);
+}
+
+void WindowHost::Impl::Command(pc::Machine& machine, HostCommand command) {
+  switch (command) {
+    case HostCommand::Nothing:
+      break;
+    case HostCommand::ToggleFullscreen:
       if (window != nullptr) {
         fullscreen = !fullscreen;
         SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         dirty = true;
       }
-      return;
+      break;
+    case HostCommand::Screenshot: {
+      std::string error;
+      const std::filesystem::path saved =
+          SaveScreenshot(machine, ShotsFolder(options.shotsDir), error);
+      if (saved.empty()) {
+        std::fprintf(stderr, "vorna: screenshot: %s\n", error.c_str());
+        SetTitle("screenshot failed", 2 * pc::kSecond);
+      } else {
+        std::fprintf(stderr, "vorna: saved %s\n", saved.c_str());
+        SetTitle("saved " + saved.filename().string(), 2 * pc::kSecond);
+      }
+      break;
     }
-    if (enterIsHosts) {
-      if (!down) enterIsHosts = false;
-      return;
+    case HostCommand::ToggleRecording: {
+      if (recorder.Active()) {
+        recorder.Stop();
+        FinishRecording(machine);
+        break;
+      }
+      const std::filesystem::path folder = ShotsFolder(options.shotsDir);
+      std::error_code ec;
+      std::filesystem::create_directories(folder, ec);
+      std::string error;
+      if (!recorder.Start(NumberedPath(folder, NextFreeNumber(folder), ".gif"), error)) {
+        std::fprintf(stderr, "vorna: recording: %s\n", error.c_str());
+        SetTitle("recording failed", 2 * pc::kSecond);
+        break;
+      }
+      std::fprintf(stderr, "vorna: recording %s\n", recorder.Path().c_str());
+      recorder.Frame(machine, pc::FrameAt(machine.Now()));
+      SetTitle("recording", -1);
+      break;
     }
   }
-  // By physical place, whatever the desktop's layout.
-  const auto code = KeyByUsbUsage(static_cast<int>(k.keysym.scancode));
+}
+
+// The recorder has stopped (by the key, by itself, at the end): say where the file is.
+void WindowHost::Impl::FinishRecording(pc::Machine& /*machine*/) {
+  std::fprintf(stderr, "vorna: saved %s\n", recorder.Path().c_str());
+  SetTitle("saved " + recorder.Path().filename().string(), 2 * pc::kSecond);
+}
+
+void WindowHost::Impl::SetTitle(const std::string& note, pc::Nanos lasting) {
+  titleUntil = lasting < 0 ? -1 : Clock() + lasting;
+  if (window == nullptr || windowGone) return;
+  SDL_SetWindowTitle(window, note.empty() ? "VORNA #0" : ("VORNA #0 (" + note + ")").c_str());
+}
+
+// A notch of the wheel is a short tap of an arrow: down, Right (next page);
+// up, Left (previous page). Make and break go together; the keyboard's queue
+// lets the program see the press before the release.
+void WindowHost::Impl::Wheel(pc::Machine& machine, const SDL_MouseWheelEvent& w) {
+  int notches = w.y;
+  if (w.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+  const int usage = notches < 0 ? SDL_SCANCODE_RIGHT : SDL_SCANCODE_LEFT;
+  if (held.Held(usage)) return;  // the key itself is down: a tap would let it go
+  const auto code = KeyByUsbUsage(usage);
   if (!code) return;
-  const auto i = static_cast<size_t>(k.keysym.scancode);
-  if (down) {
-    // Auto-repeat sends the make code again, as the keyboard does.
+  for (int i = 0; i < std::min(std::abs(notches), 8); ++i) {
     for (uint8_t b : MakeBytes(*code)) machine.keyboard.Send(b);
-    held[i] = true;
-  } else {
-    if (!held[i]) return;  // went down before the window had the keyboard
-    held[i] = false;
     for (uint8_t b : BreakBytes(*code)) machine.keyboard.Send(b);
   }
-  machine.InputChanged();
 }
 
 void WindowHost::Impl::ReleaseAll(pc::Machine& machine) {
-  bool changed = false;
-  for (size_t i = 0; i < held.size(); ++i) {
-    if (!held[i]) continue;
-    held[i] = false;
-    if (const auto code = KeyByUsbUsage(static_cast<int>(i))) {
-      for (uint8_t b : BreakBytes(*code)) machine.keyboard.Send(b);
-      changed = true;
-    }
-  }
-  enterIsHosts = false;
-  if (buttons != 0) {
-    buttons = 0;
-    machine.mouse.SetButtons(0);
-    changed = true;
-  }
-  if (changed) machine.InputChanged();
+  for (uint8_t b : held.ReleaseAll()) machine.keyboard.Send(b);
+  hostKeys.Reset();
+  buttons = 0;
+  machine.mouse.SetButtons(0);
 }
 
 void WindowHost::Impl::PointerAt(pc::Machine& machine, int x, int y) {
@@ -351,9 +497,7 @@ void WindowHost::Impl::PointerAt(pc::Machine& machine, int x, int y) {
   Geometry g;
   if (!GetGeometry(g)) return;
   const SDL_Point d = ToDriver(g, x, y);
-  if (d.x == machine.mouse.X() && d.y == machine.mouse.Y()) return;
   machine.mouse.MoveTo(d.x, d.y);
-  machine.InputChanged();
 }
 
 void WindowHost::Impl::FollowProgramMove(pc::Machine& machine) {
@@ -376,6 +520,7 @@ void WindowHost::Pump(pc::Machine& machine) {
   const pc::Nanos now = Now();
   if (now - impl_->lastPump < kPumpInterval) return;
   impl_->lastPump = now;
+  if (impl_->titleUntil >= 0 && now >= impl_->titleUntil) impl_->SetTitle("", -1);
   impl_->FollowProgramMove(machine);
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) impl_->HandleEvent(machine, e);
@@ -402,6 +547,31 @@ void WindowHost::Sleep(pc::Machine& machine, pc::Nanos deadline) {
 
 void WindowHost::Frame(pc::Machine& machine) { Present(machine); }
 
+namespace {
+
+const char* Reason(uint16_t code) {
+  switch (code) {
+    case pc::kDosFileNotFound: return "no such file";
+    case pc::kDosPathNotFound: return "no such folder";
+    case pc::kDosAccessDenied: return "not a readable file";
+    default: return "cannot be opened";
+  }
+}
+
+}  // namespace
+
+uint16_t WindowHost::OpenFile(std::string_view name, std::unique_ptr<pc::HostFile>& file) {
+  const uint16_t code = PosixHost::OpenFile(name, file);
+  if (code != 0 && reported_.insert(std::string(name)).second) {
+    std::error_code ec;
+    std::string folder = std::filesystem::absolute(Folder().Path(), ec).lexically_normal().string();
+    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    std::fprintf(stderr, "vorna: %.*s in %s: %s\n", static_cast<int>(name.size()), name.data(),
+                 folder.c_str(), Reason(code));
+  }
+  return code;
+}
+
 void WindowHost::Present(pc::Machine& machine) {
   Impl& s = *impl_;
   if (windowGone) return;  // nothing left to draw on
@@ -413,6 +583,10 @@ void WindowHost::Present(pc::Machine& machine) {
       std::fprintf(stderr, "vorna: %s\n", e.what());
       throw pc::ProgramEnd{1, 0};
     }
+  }
+  if (s.recorder.Active()) {
+    s.recorder.Frame(machine, pc::FrameAt(machine.Now()));
+    if (!s.recorder.Active()) s.FinishRecording(machine);  // 60 s are up
   }
   // A reader looking at a page: nothing to make, compare or draw.
   if (!s.dirty && s.shownValid && s.shownSource.Matches(machine)) return;

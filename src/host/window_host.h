@@ -3,16 +3,20 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
+#include "host/posix_host.h"
+#include "host/window_options.h"
 #include "pc/machine.h"
 
 namespace host {
 
-class WindowHost : public pc::Host {
+class WindowHost : public PosixHost {
  public:
   // Throws std::runtime_error with SDL's reason when there is no display.
-  WindowHost();
+  // The program's files are in `folder`; its text screen is standard output.
+  explicit WindowHost(std::string folder = ".", const WindowOptions& options = {});
   ~WindowHost() override;
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
@@ -21,11 +25,15 @@ class WindowHost : public pc::Host {
   void Pump(pc::Machine& machine) override;
   void Sleep(pc::Machine& machine, pc::Nanos deadline) override;
   void Frame(pc::Machine& machine) override;
+  // A reader who started the magazine in the wrong folder would see a black
+  // screen: one line per file that cannot be opened says why.
+  uint16_t OpenFile(std::string_view name, std::unique_ptr<pc::HostFile>& file) override;
 
   // Presents the latest frame at once when it changed (also outside mode 13h).
   void Present(pc::Machine& machine);
 
  private:
+  std::set<std::string, std::less<>> reported_;  // names already reported
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

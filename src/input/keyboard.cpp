@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "input/interrupt_controller.h"
+
 namespace input {
 
 KeyboardState Keyboard;
@@ -11,8 +13,6 @@ namespace {
 
 constexpr uint16_t kDataPort = 0x60;
 constexpr uint16_t kControlPort = 0x61;
-constexpr uint16_t kPicCommandPort = 0x20;
-constexpr uint8_t kEndOfInterrupt = 0x20;
 constexpr uint8_t kBreakBit = 0x80;
 constexpr uint8_t kKeyboardVector = 9;
 constexpr uint8_t kResetKeyboard = 0xFF;

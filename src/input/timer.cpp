@@ -1,6 +1,8 @@
 // The timer handler, the rate of counter 0 and the sample output of a tick.
 #include "input/timer.h"
 
+#include "input/interrupt_controller.h"
+
 namespace input {
 
 TimerState Timer;
@@ -8,8 +10,6 @@ TimerState Timer;
 namespace {
 
 constexpr uint8_t kTimerVector = 8;
-constexpr uint16_t kPicCommandPort = 0x20;
-constexpr uint8_t kEndOfInterrupt = 0x20;
 constexpr uint16_t kModePort = 0x43;
 constexpr uint16_t kCounter0Port = 0x40;
 constexpr uint16_t kControlPort = 0x61;

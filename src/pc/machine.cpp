@@ -2,7 +2,8 @@
 #include "pc/machine.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <stdexcept>
+#include <string>
 
 namespace pc {
 
@@ -10,7 +11,10 @@ namespace {
 Machine* current = nullptr;
 }
 
-Machine& Current() { return *current; }
+Machine& Current() {
+  if (current == nullptr) throw std::logic_error("no machine is running: the PC's services need one");
+  return *current;
+}
 void MakeCurrent(Machine* machine) { current = machine; }
 bool HasCurrent() { return current != nullptr; }
 
@@ -86,8 +90,7 @@ void Machine::DeliverInterrupts() {
   if (!interruptsEnabled_ || delivering_ || handlerDepth_ > 0) return;
   delivering_ = true;
   for (;;) {
-    if (keyboard.Pending() && !pic.Requested(1) && !pic.InService(1)) {
-      keyboard.LoadNext();
+    if (keyboard.Pending() && !pic.Requested(1) && !pic.InService(1) && keyboard.LoadNext(inputGate, Now())) {
       pic.Raise(1);
     }
     const int line = pic.Next();
@@ -113,8 +116,13 @@ void Machine::DeliverInterrupts() {
 
 void Machine::Intr(uint8_t number, Registers& regs) {
   if (number == 0x33) {
+    // Asking for the buttons and the pointer is how the program looks at
+    // its input: what came before this call has now had its chance.
+    const bool status = regs.ax == 3 && handlerDepth_ == 0;
+    if (status) inputGate.StatusCall(Now());
     Poll();
     mouse.Call(regs);
+    if (status) inputGate.ButtonsReported(Now());
     return;
   }
   Service();
@@ -130,6 +138,7 @@ void Machine::CatchUp() {
   }
   host_.Pump(*this);
   const Nanos now = Now();
+  mouse.ApplyQueued(inputGate, now);
   // Each timer tick is its own interrupt; ticks missed while interrupts were
   // off collapse into one request, as on the real controller.
   int catchUp = 0;
@@ -153,29 +162,31 @@ void Machine::Poll() {
   CatchUp();
   if (handlerDepth_ > 0) return;
   const int64_t frame = FrameAt(Now());
-  if (frame != pollFrame_ || inputSerial_ != pollSerial_) {
+  if (frame != pollFrame_ || InputSerial() != pollSerial_) {
     pollFrame_ = frame;
-    pollSerial_ = inputSerial_;
+    pollSerial_ = InputSerial();
     pollsSeen_ = 0;
     return;
   }
   if (++pollsSeen_ <= kFreePollsPerFrame) return;
   SleepUntil(FrameStart(frame + 1), true);
   pollFrame_ = FrameAt(Now());
-  pollSerial_ = inputSerial_;
+  pollSerial_ = InputSerial();
   pollsSeen_ = 0;
 }
 
 Nanos Machine::NextDeadline(Nanos limit) {
-  return std::min({limit, pit.NextTick(), FrameStart(FrameAt(Now()) + 1)});
+  const Nanos now = Now();
+  const Nanos release = keyboard.Pending() || mouse.Pending() ? inputGate.NextRelease(now) : InputGate::kNever;
+  return std::min({limit, pit.NextTick(), FrameStart(FrameAt(now) + 1), release});
 }
 
 void Machine::SleepUntil(Nanos deadline, bool wakeOnInput) {
-  const uint64_t serial = inputSerial_;
+  const uint64_t serial = InputSerial();
   while (Now() < deadline) {
     host_.Sleep(*this, NextDeadline(deadline));
     CatchUp();
-    if (wakeOnInput && inputSerial_ != serial) return;
+    if (wakeOnInput && InputSerial() != serial) return;
   }
 }
 
@@ -189,6 +200,16 @@ void Machine::WaitUntil(Nanos deadline) {
 
 int Machine::Run(const std::function<void()>& program) {
   MakeCurrent(this);
+  // What an earlier run on this machine left (a run ended inside a handler
+  // or with interrupts off, the exit chain's flag) does not reach this one.
+  interruptsEnabled_ = true;
+  delivering_ = false;
+  handlerDepth_ = 0;
+  ending_ = false;
+  pollFrame_ = -1;
+  pollsSeen_ = 0;
+  retraceKnown_ = false;
+  inputGate.Started(Now());
   ProgramEnd end{0, 0};
   try {
     program();
@@ -207,10 +228,8 @@ int Machine::Run(const std::function<void()>& program) {
       end = e;
     }
   }
-  if (end.runError != 0) {
-    std::fprintf(stderr, "Runtime error %u\n", static_cast<unsigned>(end.runError));
-    std::fflush(stderr);
-  }
+  ending_ = false;
+  if (end.runError != 0) host_.ReportRunError("Runtime error " + std::to_string(end.runError));
   return end.status;
 }
 

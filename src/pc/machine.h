@@ -11,6 +11,8 @@
 
 #include "pc/clock.h"
 #include "pc/heap.h"
+#include "pc/host.h"
+#include "pc/input_gate.h"
 #include "pc/keyboard_controller.h"
 #include "pc/mouse_driver.h"
 #include "pc/pc.h"
@@ -20,32 +22,10 @@
 
 namespace pc {
 
-class Machine;
-
-// What connects the machine to the world: a window, or a script with virtual time.
-class Host {
- public:
-  virtual ~Host() = default;
-  // The PC's clock.
-  virtual Nanos Now() = 0;
-  // Hands input that is due by Now() to the machine's devices.
-  virtual void Pump(Machine& machine) = 0;
-  // Waits until `deadline`, or less when input arrives first.
-  virtual void Sleep(Machine& machine, Nanos deadline) = 0;
-  // A vertical retrace has begun: show the screen if it changed.
-  virtual void Frame(Machine& machine) = 0;
-};
-
 // Thrown to end the program from anywhere; the program's entry catches it.
 struct ProgramEnd {
   int status;
   uint16_t runError;  // 0 for a plain end
-};
-
-// Where the text screen's output goes.
-struct TextSink {
-  int fd = 1;
-  bool clearOnTerminal = true;  // a headless run never writes escape codes
 };
 
 class Machine {
@@ -63,7 +43,7 @@ class Machine {
   MouseDriver mouse;
   Heap heap;
   Processor cpu;
-  TextSink text;
+  InputGate inputGate;
   std::array<Vector, 256> vectors{};
   ExitStep exitProc = nullptr;
   uint32_t biosTicks = 0;  // the BIOS time of day, 0040h:006Ch
@@ -75,9 +55,6 @@ class Machine {
   };
   bool tracePorts = false;
   std::vector<PortWrite> portWrites;
-
-  // Devices bump this when input changes what a poll would see.
-  void InputChanged() { ++inputSerial_; }
 
   Nanos Now() { return host_.Now(); }
   uint8_t In(uint16_t port);
@@ -99,17 +76,16 @@ class Machine {
   // Ends the run at the next service point with `status` (a closed window, a
   // signal). Safe to call from a signal handler.
   void RequestStop(int status) { stopRequest_.store(status); }
-  // Set while the exit chain runs: the program is ending, nothing stops it twice.
-  bool Ending() const { return ending_; }
-
   // Runs `program` as the program's body: catches its end, runs the exit
-  // chain, prints a run-time error report, and returns the exit status.
+  // chain, has the host report a run-time error, and returns the exit
+  // status. Each run starts with the machine's own bookkeeping fresh.
   int Run(const std::function<void()>& program);
 
   static constexpr int kFreePollsPerFrame = 16;
 
  private:
   void CatchUp();        // input, timer ticks, frames up to now
+  uint64_t InputSerial() const { return keyboard.Changes() + mouse.Changes(); }
   void DeliverInterrupts();
   void SleepUntil(Nanos deadline, bool wakeOnInput);
   Nanos NextDeadline(Nanos limit);
@@ -122,7 +98,6 @@ class Machine {
   bool ending_ = false;
   std::atomic<int> stopRequest_{-1};
   int64_t lastFrame_ = -1;  // frame index last shown to the host
-  uint64_t inputSerial_ = 0;
   // Poll bookkeeping.
   int64_t pollFrame_ = -1;
   uint64_t pollSerial_ = 0;
@@ -133,7 +108,8 @@ class Machine {
   uint8_t port61_ = 0;
 };
 
-// The machine that the free functions of pc.h act on.
+// The machine that the free functions of pc.h act on; with none, Current()
+// throws std::logic_error.
 Machine& Current();
 void MakeCurrent(Machine* machine);
 bool HasCurrent();

@@ -5,9 +5,40 @@
 
 namespace pc {
 
+bool MouseDriver::Place(int x, int y) {
+  const auto nx = static_cast<int16_t>(std::clamp(x, 0, static_cast<int>(kMaxX)));
+  const auto ny = static_cast<int16_t>(std::clamp(y, 0, static_cast<int>(kMaxY)));
+  const bool moved = nx != x_ || ny != y_;
+  x_ = nx;
+  y_ = ny;
+  return moved;
+}
+
 void MouseDriver::MoveTo(int x, int y) {
-  x_ = static_cast<int16_t>(std::clamp(x, 0, static_cast<int>(kMaxX)));
-  y_ = static_cast<int16_t>(std::clamp(y, 0, static_cast<int>(kMaxY)));
+  if (Place(x, y)) ++changes_;
+}
+
+void MouseDriver::SetButtons(uint16_t mask) {
+  mask = static_cast<uint16_t>(mask & 7u);
+  if (mask == HostButtons()) return;
+  queue_.push_back(mask);
+  ++changes_;
+}
+
+void MouseDriver::ApplyQueued(InputGate& gate, Nanos now) {
+  while (!queue_.empty()) {
+    const uint16_t next = queue_.front();
+    const auto changed = static_cast<uint16_t>(next ^ buttons_);
+    for (uint32_t bit = 0; bit < 3; ++bit) {
+      if ((changed & (1u << bit)) != 0 && gate.Holds(InputGate::kButtonBase + bit, now)) return;
+    }
+    for (uint32_t bit = 0; bit < 3; ++bit) {
+      if ((changed & (1u << bit)) != 0) gate.Applied(InputGate::kButtonBase + bit, now);
+    }
+    buttons_ = next;
+    queue_.pop_front();
+    ++changes_;
+  }
 }
 
 void MouseDriver::Call(Registers& regs) {
@@ -24,7 +55,7 @@ void MouseDriver::Call(Registers& regs) {
       regs.dx = static_cast<uint16_t>(y_);
       break;
     case 4:  // set position
-      MoveTo(static_cast<int16_t>(regs.cx), static_cast<int16_t>(regs.dx));
+      (void)Place(static_cast<int16_t>(regs.cx), static_cast<int16_t>(regs.dx));
       ++programMoves;
       break;
     default:

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 
+#include "pc/clock.h"
+#include "pc/input_gate.h"
 #include "pc/pc.h"
 
 namespace pc {
@@ -17,8 +20,14 @@ class MouseDriver {
 
   // From the host: where the pointer is and which buttons are held
   // (bit 0 left, 1 right, 2 middle). Positions are clamped to the range.
+  // Motion takes effect at once; button changes queue up and reach the
+  // driver's state through ApplyQueued, each when the gate lets it pass.
   void MoveTo(int x, int y);
-  void SetButtons(uint16_t mask) { buttons_ = static_cast<uint16_t>(mask & 7u); }
+  void SetButtons(uint16_t mask);
+  void ApplyQueued(InputGate& gate, Nanos now);
+  // The buttons last handed over by the host, applied or not.
+  uint16_t HostButtons() const { return queue_.empty() ? buttons_ : queue_.back(); }
+  bool Pending() const { return !queue_.empty(); }
 
   int16_t X() const { return x_; }
   int16_t Y() const { return y_; }
@@ -28,11 +37,17 @@ class MouseDriver {
   // Bumped whenever the program itself moves the cursor (function 4), so a
   // host can move the reader's pointer along.
   uint64_t programMoves = 0;
+  // Bumped by every change of position or buttons, from the host or applied.
+  uint64_t Changes() const { return changes_; }
+  void Reset() { *this = MouseDriver{}; }
 
  private:
+  bool Place(int x, int y);  // true when the position changed
   int16_t x_ = 0, y_ = 0;
   uint16_t buttons_ = 0;
   int counter_ = -1;  // hidden, as after a driver reset
+  std::deque<uint16_t> queue_;  // button masks not yet applied, oldest first
+  uint64_t changes_ = 0;
 };
 
 }  // namespace pc

@@ -1,7 +1,4 @@
 // The services of pc.h, each acting on the current machine.
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 
 #include "pc/cp437.h"
@@ -67,33 +64,19 @@ void SetExitProc(ExitStep step) { Current().exitProc = step; }
 
 // --- The text screen -----------------------------------------------------------
 
-namespace {
-
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) RunError(n < 0 && errno == EBADF ? kErrorFileNotOpen : kErrorDiskWrite);
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-}
-
-}  // namespace
-
 void TextScreenInit() {
   // The run time starts in 80 x 25 colour text when it finds a graphics mode.
   if (Current().vga.GraphicsMode()) BiosSetVideoMode(0x03);
 }
 
 void TextClear() {
-  Machine& m = Current();
-  if (m.text.clearOnTerminal && ::isatty(m.text.fd) == 1) WriteAll(m.text.fd, "\x1b[H\x1b[2J");
+  if (const uint16_t error = Current().host().ClearText(); error != 0) RunError(error);
 }
 
 void TextWriteLine(std::string_view cp437) {
   std::string line = Cp437ToUtf8(cp437);
   line += '\n';
-  WriteAll(Current().text.fd, line);
+  if (const uint16_t error = Current().host().WriteText(line); error != 0) RunError(error);
 }
 
 }  // namespace pc

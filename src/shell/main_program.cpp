@@ -4,6 +4,7 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "input/timer.h"
+#include "video/pcx.h"
 #include "pc/pc.h"
 #include "shell/exit_screen.h"
 #include "shell/main_screen.h"
@@ -65,6 +66,17 @@ void VornaMain() {
 void ExitWithCredits() {
   ShowExitScreen();
   pc::Halt(0);
+}
+
+void ResetModules() {
+  video::Video = video::VideoState{};
+  input::Mouse = input::MouseState{};
+  input::Keyboard = input::KeyboardState{};
+  input::Timer = input::TimerState{};
+  text::Font = text::FontState{};
+  video::Pcx = video::PcxState{};
+  Shell = ShellState{};
+  video::Wave = video::WaveState{};
 }
 
 }  // namespace shell

@@ -11,4 +11,8 @@ void VornaMain();
 // The way menus and readers end the program: the exit screen, then exit code 0.
 [[noreturn]] void ExitWithCredits();
 
+// Every module's state as the program found it when DOS loaded it: for a
+// host that starts the program again in the same process, and for tests.
+void ResetModules();
+
 }  // namespace shell

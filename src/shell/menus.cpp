@@ -2,10 +2,12 @@
 #include "shell/menus.h"
 
 #include <array>
-#include <deque>
-#include <string>
+#include <cstddef>
+#include <string_view>
 
 #include "input/mouse.h"
+#include "pc/pc.h"
+#include "shell/catalogue.h"
 #include "shell/main_program.h"
 #include "shell/main_screen.h"
 #include "shell/reader.h"
@@ -24,62 +26,70 @@ constexpr int16_t kMenuX = 37;
 constexpr int16_t kHeadingY = 50;
 constexpr int16_t SlotRow(int slot) { return static_cast<int16_t>(60 + 10 * slot); }
 
-// A menu line as leading blanks, text and trailing blanks; texts in Mazovia
-// bytes ("\x86" is ą). Every entry is 20 blanks, the bullet, 3 blanks and the title.
-struct LineSpec {
-  int lead;
-  std::string_view text;
-  int trail;
+// A menu line's bytes, padded as the catalogue gives them, in storage of its
+// own that lasts as long as the program.
+struct MenuLineBytes {
+  std::array<char, 64> bytes{};
+  size_t size = 0;
 };
 
-struct MenuSpec {
-  LineSpec heading;
-  LineSpec entries[6];
-  uint8_t count;
-};
-
-constexpr MenuSpec kMenuSpecs[5] = {
-    {{20, "___  VORNA # 0 ___", 0},
-     {{20, "^   Od redakcji", 0}, {20, "^   K\x86" "cik kodera", 0}, {20, "^   K\x86" "cik gracza", 0},
-      {20, "^   Software", 0}, {20, "^   Hyde Park", 0}, {20, "^   Greety", 0}},
-     6},
-    {{19, "... K\x86" "CIK KODERA ...", 0},
-     {{20, "^   Metody kompresji", 0}, {20, "^   Wirusy !", 8}, {20, "^   Sortowanie", 6},
-      {20, "^   Programowanie VGA", 0}},
-     4},
-    {{19, "... K\x86" "CIK GRACZA ...", 3},
-     {{20, "^   Rise of the Triad", 1}, {20, "^   Rally Championship", 0}, {20, "^   Battle Isle 2", 5},
-      {20, "^   Wings of glory", 4}, {20, "^   Newsy", 13}, {20, "^   TOP 10", 12}},
-     6},
-    {{22, "... SOFTWARE ...", 3},
-     {{20, "^   Norton Commander v5.0", 0}, {20, "^   BitCom for Windows", 0},
-      {20, "^   Sharewarowe rodzynki", 0}, {20, "^   Conversion Artist", 0}},
-     4},
-    {{22, "... Hyde PaRk ...", 5},
-     {{20, "^   Radiowy shit !", 6}, {20, "^   Moja lekcja informy", 1}, {20, "^   Grypsy", 14},
-      {20, "^   Dowcipy", 13}},
-     4},
-};
-
-std::string_view Store(const LineSpec& line) {
-  static std::deque<std::string> lines;  // stable addresses for the views
-  lines.push_back(std::string(static_cast<size_t>(line.lead), ' ') + std::string(line.text) +
-                  std::string(static_cast<size_t>(line.trail), ' '));
-  return lines.back();
+constexpr MenuLineBytes Padded(uint8_t lead, std::string_view bullet, std::string_view text, uint8_t trail) {
+  MenuLineBytes line;
+  const auto put = [&line](char c) {
+    if (line.size == line.bytes.size()) throw "a menu line is longer than its storage";
+    line.bytes[line.size++] = c;
+  };
+  for (int i = 0; i < lead; ++i) put(' ');
+  for (const char c : bullet) put(c);
+  for (const char c : text) put(c);
+  for (int i = 0; i < trail; ++i) put(' ');
+  return line;
 }
 
-const std::array<Menu, 5>& Menus() {
-  static const std::array<Menu, 5> menus = [] {
-    std::array<Menu, 5> built{};
-    for (size_t m = 0; m < built.size(); ++m) {
-      built[m].heading = Store(kMenuSpecs[m].heading);
-      built[m].count = kMenuSpecs[m].count;
-      for (int k = 0; k < built[m].count; ++k) built[m].entries[k] = Store(kMenuSpecs[m].entries[k]);
+// A menu's heading and entry lines, from the catalogue: section 0 is the main
+// menu, 2..5 the section menus.
+struct MenuLines {
+  MenuLineBytes heading;
+  std::array<MenuLineBytes, 6> entries{};
+  uint8_t count = 0;
+};
+
+constexpr MenuLines BuildMenuLines(int section) {
+  MenuLines m;
+  if (section == 0) {
+    m.heading = Padded(kMainMenuHeading.lead, {}, kMainMenuHeading.text, kMainMenuHeading.trail);
+    for (const CatalogueSection& s : kSections) {
+      m.entries[m.count++] = Padded(kMenuEntryLead, kMenuBullet, s.name, s.nameTrail);
     }
-    return built;
-  }();
-  return menus;
+    return m;
+  }
+  const PaddedText& heading = kSections[static_cast<size_t>(section - 1)].heading;
+  m.heading = Padded(heading.lead, {}, heading.text, heading.trail);
+  for (const CatalogueEntry& e : kCatalogue) {
+    if (e.section == section) m.entries[m.count++] = Padded(kMenuEntryLead, kMenuBullet, e.title, e.menuTrail);
+  }
+  return m;
 }
+
+constexpr std::array<MenuLines, 5> kMenuLines = {
+    BuildMenuLines(0), BuildMenuLines(2), BuildMenuLines(3), BuildMenuLines(4), BuildMenuLines(5),
+};
+
+constexpr std::string_view View(const MenuLineBytes& line) { return {line.bytes.data(), line.size}; }
+
+constexpr Menu MenuOf(const MenuLines& lines) {
+  Menu menu{};
+  menu.heading = View(lines.heading);
+  menu.count = lines.count;
+  for (size_t k = 0; k < lines.count; ++k) menu.entries[k] = View(lines.entries[k]);
+  return menu;
+}
+
+constexpr std::array<Menu, 5> kMenus = {
+    MenuOf(kMenuLines[0]), MenuOf(kMenuLines[1]), MenuOf(kMenuLines[2]), MenuOf(kMenuLines[3]), MenuOf(kMenuLines[4]),
+};
+
+const std::array<Menu, 5>& Menus() { return kMenus; }
 
 void DrawMenu(const Menu& menu) {
   text::DrawMagText(kMenuX, kHeadingY, menu.heading);
@@ -123,6 +133,9 @@ void ShowCreditsPicture() {
   video::FadeIn(1, palette);
   video::CopyPage(2, 1);
   input::MouseShow();
+  // On the PCs of its day the loading took about this long, so the click on the
+  // logo was over before the first poll; a button kept down still ends it then.
+  pc::BiosWait(kCreditsShownMicroseconds);
   while (!input::MouseButtonDown(1)) {
   }
   video::SetActivePage(1);

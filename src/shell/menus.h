@@ -15,6 +15,10 @@ struct Menu {
   uint8_t count;
 };
 
+// The least time the credits picture is on the screen before the left button
+// can end it, on the PC's clock.
+constexpr uint32_t kCreditsShownMicroseconds = 400'000;
+
 const Menu& MainMenuTable();
 const Menu& SectionMenuTable(uint8_t section);  // sections 2..5
 

@@ -2,6 +2,7 @@
 #include "shell/reader.h"
 
 #include "input/mouse.h"
+#include "pc/pc.h"
 #include "shell/article_page.h"
 #include "shell/content.h"
 #include "shell/main_program.h"
@@ -21,6 +22,33 @@ void WaitForRequest() {
       return;
     }
   }
+}
+
+// How often the repeat delay looks at the keys and the button.
+constexpr uint32_t kRepeatPollMicroseconds = 10'000;
+
+// The page-step requests that one look of the reader found active.
+struct PageSteps {
+  bool next = false, prev = false;
+  bool operator==(const PageSteps&) const = default;
+};
+
+// After a page turned by a fresh press (one not active at the reader's last
+// look), the next step waits as a keyboard's typematic delay does: a
+// deliberate press turns one page, and only a held one repeats. The wait
+// ends as soon as the requests change. Returns the page steps last seen.
+PageSteps WaitForRepeatDelay(PageSteps steps, PageSteps before) {
+  const bool fresh = (steps.next && !before.next) || (steps.prev && !before.prev);
+  if (!fresh) return steps;
+  // The page's pause has already taken its part of the delay.
+  for (uint32_t waited = kPauseMicroseconds; waited < kRepeatDelayMicroseconds;
+       waited += kRepeatPollMicroseconds) {
+    input::MouseRead(Shell.MouseX, Shell.MouseY);
+    const PageSteps now{HotSpotNextPage(), HotSpotPrevPage()};
+    if (now != steps || HotSpotExit() || HotSpotSectionMenu() || HotSpotMainMenu()) return now;
+    pc::BiosWait(kRepeatPollMicroseconds);
+  }
+  return steps;
 }
 
 uint8_t Clamp(int page, uint8_t count) {
@@ -44,18 +72,21 @@ void ReadArticle(uint8_t section, uint8_t entry) {
   ShowMenuBackground();
   ShowArticlePage(section, entry, 1);
   bool backToSection = false, backToMain = false, exit = false;
+  PageSteps seen;
   for (;;) {
     backToSection = backToMain = exit = false;
     Shell.BackToMainMenu = false;
     WaitForRequest();
-    if (HotSpotNextPage()) ++page;
-    if (HotSpotPrevPage()) --page;
+    const PageSteps steps{HotSpotNextPage(), HotSpotPrevPage()};
+    if (steps.next) ++page;
+    if (steps.prev) --page;
     if (HotSpotSectionMenu()) backToSection = true;
     if (HotSpotMainMenu()) backToMain = true;
     if (HotSpotExit()) exit = true;
     page = Clamp(page, count);
     if (backToSection || backToMain || exit) break;
     ShowArticlePage(section, entry, static_cast<uint8_t>(page));
+    seen = WaitForRepeatDelay(steps, seen);
   }
   if (backToMain) Shell.BackToMainMenu = true;
   if (exit) ExitWithCredits();
@@ -66,16 +97,21 @@ void ReadSection(uint8_t section) {
   ShowMenuBackground();
   ShowArticlePage(section, 1, 1);
   int page = 1;
+  PageSteps seen;
   for (;;) {
     WaitForRequest();
-    if (HotSpotPrevPage()) --page;
-    if (HotSpotNextPage()) ++page;
+    PageSteps steps;
+    steps.prev = HotSpotPrevPage();
+    steps.next = HotSpotNextPage();
+    if (steps.prev) --page;
+    if (steps.next) ++page;
     if (HotSpotExit()) ExitWithCredits();
     if (HotSpotSectionMenu()) return;
     if (HotSpotMainMenu()) return;
     page = Clamp(page, count);
     ShowArticlePage(section, 1, static_cast<uint8_t>(page));
     if (HotSpotExit()) return;
+    seen = WaitForRepeatDelay(steps, seen);
   }
 }
 

@@ -6,6 +6,10 @@
 
 namespace shell {
 
+// How long a fresh press of a page step is held before the page steps on, on
+// the PC's clock; the page's own pause counts towards it.
+constexpr uint32_t kRepeatDelayMicroseconds = 400'000;
+
 // The article's page count from the catalogue.
 uint8_t PageCount(uint8_t section, uint8_t entry);
 

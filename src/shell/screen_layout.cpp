@@ -23,6 +23,8 @@ bool PointerClicks(const HotRect& r) {
   return input::MouseButtonDown(1);
 }
 
+// Both tests run every time, the button's even when the key already holds:
+// each test of the pointer is a driver call, as in the program.
 bool HotSpot(bool keyHeld, const HotRect& r) {
   bool result = false;
   if (keyHeld) result = true;
@@ -30,13 +32,17 @@ bool HotSpot(bool keyHeld, const HotRect& r) {
   return result;
 }
 
+// The arrows are the keypad's 4, 6 and 8 (column 2 of their pairs); the
+// grey arrows send the same codes after E0h.
+constexpr size_t kKeypad = 2;
+
 }  // namespace
 
 bool HotSpotLogo() { return HotSpot(false, kLogoRect); }
 bool HotSpotExit() { return HotSpot(input::Keyboard.EscDown != 0, kExitRect); }
-bool HotSpotPrevPage() { return HotSpot(input::Keyboard.PairKeys[4][2] != 0, kPrevPageRect); }
-bool HotSpotNextPage() { return HotSpot(input::Keyboard.PairKeys[6][2] != 0, kNextPageRect); }
-bool HotSpotSectionMenu() { return HotSpot(input::Keyboard.PairKeys[8][2] != 0, kSectionMenuRect); }
+bool HotSpotPrevPage() { return HotSpot(input::Keyboard.PairKeys[4][kKeypad] != 0, kPrevPageRect); }
+bool HotSpotNextPage() { return HotSpot(input::Keyboard.PairKeys[6][kKeypad] != 0, kNextPageRect); }
+bool HotSpotSectionMenu() { return HotSpot(input::Keyboard.PairKeys[8][kKeypad] != 0, kSectionMenuRect); }
 bool HotSpotMainMenu() { return HotSpot(false, kMainMenuRect); }
 bool MenuSlot(int slot) { return HotSpot(false, MenuSlotRect(slot)); }
 

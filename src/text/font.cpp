@@ -34,9 +34,10 @@ int LineOfRow(int row) { return std::max(0, row - Font.FontTopSkip); }
 constexpr std::array<uint64_t, 256> kColumnMasks = [] {
   std::array<uint64_t, 256> masks{};
   for (unsigned bits = 0; bits < masks.size(); ++bits) {
-    std::array<uint8_t, 8> bytes{};
-    for (unsigned k = 0; k < bytes.size(); ++k) bytes[k] = (bits & (0x80u >> k)) != 0 ? 0xFF : 0x00;
-    masks[bits] = std::bit_cast<uint64_t>(bytes);
+    // Byte k of the word (little-endian: the k-th lowest address) masks column k.
+    for (unsigned k = 0; k < 8; ++k) {
+      if ((bits & (0x80u >> k)) != 0) masks[bits] |= uint64_t{0xFF} << (8 * k);
+    }
   }
   return masks;
 }();

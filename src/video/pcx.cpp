@@ -2,7 +2,11 @@
 #include "video/pcx.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "pc/dos_file.h"
 #include "pc/pc.h"
@@ -41,32 +45,153 @@ struct BufferHold {
   BufferHold& operator=(const BufferHold&) = delete;
 };
 
+// The chunk decodes here first and its bytes go to the page in one copy:
+// the loop then writes 16 bytes for every stretch and run, whatever their
+// length, and what lies past the decoded end never reaches the page.
+constexpr size_t kSpare = 16;
+alignas(64) uint8_t decoded[kPageSize + kSpare];
+
+// Of the 64 bytes from `data`: bit k set where byte k is C1h..FFh (a count
+// that takes the next byte, unless taken itself), and where it is C0h.
+void Classify(const uint8_t* data, uint64_t& counts, uint64_t& zeros) {
+  counts = zeros = 0;
+#ifdef __SSE2__
+  const __m128i flag = _mm_set1_epi8(static_cast<char>(kCountFlag));
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * k));
+    const auto high = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, flag), v)));
+    const auto zero = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, flag)));
+    counts |= uint64_t{high & ~zero} << (16 * k);
+    zeros |= uint64_t{zero} << (16 * k);
+  }
+#else
+  for (int k = 0; k < 64; ++k) {
+    counts |= uint64_t{data[k] > kCountFlag} << k;
+    zeros |= uint64_t{data[k] == kCountFlag} << k;
+  }
+#endif
+}
+
+void Copy16(uint8_t* to, const uint8_t* from) { std::memcpy(to, from, 16); }
+
+// The rest of a stretch of at most 64 bytes after its first 16, in blocks of 16.
+void CopyRest(uint8_t* to, const uint8_t* from, unsigned n) {
+  for (unsigned k = 16; k < n; k += 16) Copy16(to + k, from + k);
+}
+
+void Fill16(uint8_t* to, uint64_t all) {
+  std::memcpy(to, &all, sizeof all);
+  std::memcpy(to + 8, &all, sizeof all);
+}
+
 }  // namespace
 
 void DecodeChunk() {
   const uint8_t* data = Pcx.PcxBuffer;
-  const uint16_t length = std::min(Pcx.ChunkLength, kPcxBufferSize);
-  // The decoder's state in locals for the pass: written through the page,
-  // the module's variables would be read back after every byte.
+  const size_t length = std::min(Pcx.ChunkLength, kPcxBufferSize);
   uint8_t* const page = Video.ActivePageBase;
   unsigned offset = Pcx.DecodeOffset;
   unsigned pending = Pcx.PendingRun;
+  const unsigned start = offset;
   // Bytes past the page's 64000 are dropped: a file that decodes to more
   // must not reach beyond it.
   constexpr unsigned kEnd = kPageSize;
-  for (uint16_t i = 0; i < length; ++i) {
+  size_t i = 0;
+  if (pending > 0 && length > 0) {  // a count at the end of the last chunk
+    const unsigned n = std::min(pending, kEnd - offset);
+    std::memset(decoded + offset, data[0], n);
+    offset += n;
+    pending = 0;
+    i = 1;
+  }
+  auto literal = [&](size_t from, size_t n) {
+    std::memcpy(decoded + offset, data + from, kSpare);
+    const unsigned kept = static_cast<unsigned>(std::min<size_t>(n, kEnd - offset));
+    if (n > kSpare) std::memcpy(decoded + offset, data + from, kept);
+    offset += kept;
+  };
+  auto run = [&](unsigned count, uint8_t b) {
+    const uint64_t all = 0x0101010101010101u * b;
+    std::memcpy(decoded + offset, &all, sizeof all);
+    std::memcpy(decoded + offset + 8, &all, sizeof all);
+    const unsigned kept = std::min(count, kEnd - offset);
+    if (count > kSpare) std::memset(decoded + offset, b, kept);
+    offset += kept;
+  };
+  // 64 bytes at a time, while 16 more can be read past them. Which bytes are
+  // counts is worked out for the whole block: within a row of C1h..FFh bytes
+  // every other one is a count, starting with the first that no count took,
+  // so the block's bytes are not read one after another to find them.
+  constexpr uint64_t kEven = 0x5555555555555555u;
+  constexpr unsigned kBlockReach = 64 * 64 + kSpare;  // 64 bytes decode to less than 64 runs of 63
+  uint64_t taken = 0;  // 1: the block's first byte is the last block's last count's
+  for (size_t base = i; base + 64 + kSpare <= length; base += 64) {
+    uint64_t high, zeros;
+    Classify(data + base, high, zeros);
+    high &= ~taken;
+    const uint64_t starts = high & ~(high << 1);
+    const uint64_t evenRows = high & ~(high + (starts & kEven));
+    const uint64_t counts = (evenRows & kEven) | (high & ~evenRows & ~kEven);
+    const uint64_t values = counts << 1 | taken;
+    // A C0h that no count takes starts no run and takes nothing: rare, and
+    // left to the plain loop below.
+    if ((zeros & ~values) != 0) break;
+    size_t at = base + static_cast<size_t>(taken);
+    if (offset + kBlockReach <= kEnd) {
+      // Far from the page's end: no clamping, so the output position waits
+      // on nothing but an addition from one stretch or run to the next.
+      for (uint64_t c = counts; c != 0; c &= c - 1) {
+        const size_t count = base + static_cast<size_t>(std::countr_zero(c));
+        // The stretch before the count, often none: copied whatever its
+        // length, as the run's bytes overwrite what an empty one wrote.
+        const auto n = static_cast<unsigned>(count - at);
+        Copy16(decoded + offset, data + at);
+        if (n > kSpare) CopyRest(decoded + offset, data + at, n);
+        offset += n;
+        const unsigned r = data[count] - kCountFlag;
+        const uint64_t all = 0x0101010101010101u * data[count + 1];
+        Fill16(decoded + offset, all);
+        if (r > kSpare) {  // at most 63: no call to memset
+          Fill16(decoded + offset + 16, all);
+          Fill16(decoded + offset + 32, all);
+          Fill16(decoded + offset + 48, all);
+        }
+        offset += r;
+        at = count + 2;
+      }
+      if (at < base + 64) {
+        const auto n = static_cast<unsigned>(base + 64 - at);
+        Copy16(decoded + offset, data + at);
+        if (n > kSpare) CopyRest(decoded + offset, data + at, n);
+        offset += n;
+      }
+    } else {
+      for (uint64_t c = counts; c != 0; c &= c - 1) {
+        const size_t count = base + static_cast<size_t>(std::countr_zero(c));
+        if (count > at) literal(at, count - at);
+        run(data[count] - kCountFlag, data[count + 1]);
+        at = count + 2;
+      }
+      if (at < base + 64) literal(at, base + 64 - at);
+    }
+    taken = counts >> 63;
+    i = base + 64 + static_cast<size_t>(taken);
+  }
+  // The chunk's last bytes one at a time; a count here may be its last byte.
+  for (; i < length; ++i) {
     const uint8_t b = data[i];
     if (pending > 0) {
       const unsigned n = std::min(pending, kEnd - offset);
-      std::memset(page + offset, b, n);
+      std::memset(decoded + offset, b, n);
       offset += n;
       pending = 0;
     } else if (b < kCountFlag) {
-      if (offset < kEnd) page[offset++] = b;
+      if (offset < kEnd) decoded[offset++] = b;
     } else {
       pending = b - kCountFlag;
     }
   }
+  if (offset > start) std::memcpy(page + start, decoded + start, offset - start);
   Pcx.DecodeOffset = static_cast<uint16_t>(offset);
   Pcx.PendingRun = static_cast<uint8_t>(pending);
 }
@@ -105,7 +230,9 @@ uint16_t LoadPcx(std::string_view name) {
         Pcx.ChunkLength = static_cast<uint16_t>(Pcx.ChunkLength - (position - palettePosition));
       }
       DecodeChunk();
-      Check(file.AtEnd(atEnd));
+      // The end-of-file test costs the host two calls: not made once the
+      // palette's position is reached, which stops the loop anyway.
+      if (position < palettePosition) Check(file.AtEnd(atEnd));
     } while (!atEnd && position < palettePosition);
   }
 

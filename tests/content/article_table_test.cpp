@@ -9,6 +9,7 @@
 #include "content_fixture.h"
 #include "mazovia.h"
 #include "shell/content.h"
+#include "text/mag_text.h"
 
 namespace contenttest {
 namespace {
@@ -83,7 +84,7 @@ TEST_P(ArticleShape, PagesMatchTheCatalogue) {
         if (code != ' ') {
           EXPECT_LE(pen, 282) << "a character starts right of 282";
         }
-        pen += contentc::MagAdvance(code);
+        pen += text::MagAdvance(code);
       }
     }
     if (p > 1) {

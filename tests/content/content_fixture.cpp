@@ -8,13 +8,17 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
+
+#include "shell/catalogue.h"
+#include "shell/content.h"
 
 namespace contenttest {
 namespace {
 
 std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-int SlotOf(int y) { return (y - 47) / 7; }
+int SlotOf(int y) { return (y - shell::SlotY(0)) / (shell::SlotY(1) - shell::SlotY(0)); }
 
 std::string Quote(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
@@ -44,29 +48,18 @@ std::vector<std::string> GreetingsPage() {
 }  // namespace
 
 const std::vector<ExpectedArticle>& ExpectedCatalogue() {
-  static const std::vector<ExpectedArticle> catalogue = {
-      {1, 1, "Od redakcji", 4, 14, "* * *   OD REDAKCJI  * * *", 0, {{47, 166}, {54, 166}, {54, 159}, {54, 166}}},
-      {2, 1, "Metody kompresji", 2, 0, "----------------- KOMPRESJA DANYCH -----------------", 0, {{47, 159}, {54, 166}}},
-      {2, 2, "Wirusy !", 3, 0, "----------------------  WIRUSY ! ------------------------", 0, {{47, 159}, {54, 166}, {54, 145}}},
-      {2, 3, "Sortowanie", 3, 21, "SORTOWANIE", 24, {{47, 152}, {61, 166}, {54, 117}}},
-      {2, 4, "Programowanie VGA", 3, 16, "PROGRAMOWANIE VGA", 0, {{47, 159}, {54, 166}, {54, 166}}},
-      {3, 1, "Rise of the Triad", 2, 16, "...RISE OF THE TRIAD...", 13, {{47, 159}, {54, 166}}},
-      {3, 2, "Rally Championship", 2, 16, "...RALLY CHAMPIONSHIP...", 0, {{47, 159}, {54, 138}}},
-      {3, 3, "Battle Isle 2", 2, 19, "...BATTLE ISLE 2...", 0, {{47, 159}, {54, 138}}},
-      {3, 4, "Wings of glory", 2, 17, "...WINGS OF GLORY...", 0, {{47, 159}, {54, 131}}},
-      {3, 5, "Newsy", 2, 22, "...NEWS...", 0, {{47, 159}, {54, 103}}},
-      {3, 6, "TOP 10", 2, 21, "...TOP 10...", 0, {{47, 159}, {54, 124}}},
-      {4, 1, "Norton Commander v5.0", 2, 11, "... NORTON COMMANDER 5.0 ...", 0, {{47, 159}, {54, 159}}},
-      {4, 2, "BitCom for Windows", 2, 19, "BitCom for Windows", 1, {{47, 159}, {54, 138}}},
-      {4, 3, "Sharewarowe rodzynki", 7, 16, "SHAREWAROWE RODZYNKI", 0,
-       {{47, 159}, {54, 159}, {54, 166}, {61, 166}, {61, 166}, {61, 166}, {54, 89}}},
-      {4, 4, "Conversion Artist", 2, 19, "CONVERSION ARTIST", 0, {{47, 159}, {54, 124}}},
-      {5, 1, "Radiowy shit !", 2, 21, "rADiowY shIT !", 0, {{47, 159}, {54, 159}}},
-      {5, 2, "Moja lekcja informy", 2, 10, "... MOJA LEKCJA INFORMATYKI ...", 1, {{47, 159}, {54, 152}}},
-      {5, 3, "Grypsy", 4, 25, "GRYPSY", 0, {{47, 159}, {54, 166}, {54, 166}, {54, 68}}},
-      {5, 4, "Dowcipy", 5, 21, "... DOWCIPY ...", 0, {{47, 159}, {54, 166}, {54, 166}, {54, 166}, {54, 145}}},
-      {6, 1, "Greety", 1, 0, std::string(57, '='), 0, {{47, 166}}},
-  };
+  static const std::vector<ExpectedArticle> catalogue = [] {
+    std::vector<ExpectedArticle> out;
+    for (const shell::CatalogueEntry& e : shell::Catalogue()) {
+      ExpectedArticle a{e.section, e.entry, std::string(e.title), e.pageCount, e.headingLead,
+                        std::string(e.headingText), e.headingTrail, {}};
+      for (size_t p = 0; p < e.pageCount; ++p) {
+        a.pages.push_back({shell::SlotY(e.pages[p].firstSlot), shell::SlotY(e.pages[p].lastSlot)});
+      }
+      out.push_back(std::move(a));
+    }
+    return out;
+  }();
   return catalogue;
 }
 

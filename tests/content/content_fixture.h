@@ -1,4 +1,4 @@
-// Test helpers for the content compiler: the catalogue as the tests expect it,
+// Test helpers for the content compiler: the shell's catalogue in screen y's,
 // valid article sources built from it, and a way to run contentc on a folder.
 #pragma once
 
@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "shell/catalogue.h"
 
 namespace contenttest {
 
@@ -28,18 +30,17 @@ struct ExpectedArticle {
     return std::string(static_cast<size_t>(headingLead), ' ') + headingText +
            std::string(static_cast<size_t>(headingTrail), ' ');
   }
-  bool BodyInSlotOne() const {
-    return title == "Od redakcji" || title == "Metody kompresji" || title == "Wirusy !";
-  }
-  bool IsGreetings() const { return title == "Greety"; }
+  bool BodyInSlotOne() const { return Entry().shape == shell::FirstPageShape::BodyBelowHeading; }
+  bool IsGreetings() const { return Entry().shape == shell::FirstPageShape::Greetings; }
   // The pages whose slots 3..17 start at x 37.
   bool IndentedSlot(int page, int slot) const {
-    return title == "Sharewarowe rodzynki" && (page == 4 || page == 5) && slot >= 3;
+    return ((Entry().indentedPages >> (page - 1)) & 1) != 0 && slot >= shell::FirstIndentedSlot;
   }
+  const shell::CatalogueEntry& Entry() const { return *shell::FindArticle(section, entry); }
   std::string FileName() const;
 };
 
-// Written out from the catalogue in screen y's, apart from the compiler's own table.
+// The shell's catalogue, with each page's first and last line as screen y's.
 const std::vector<ExpectedArticle>& ExpectedCatalogue();
 const ExpectedArticle& Expected(int section, int entry);
 

@@ -1,5 +1,5 @@
 // The magazine's character set: Mazovia codes of the Polish letters, the
-// characters the font draws, the pen advances and the UTF-8 reader.
+// characters the font draws and the UTF-8 reader.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,21 +53,6 @@ TEST(Mazovia, FontDrawsAsciiExceptAmpersandBracesBarAndTilde) {
   EXPECT_TRUE(IsDrawable('z'));
   for (uint8_t code : {uint8_t{'&'}, uint8_t{'{'}, uint8_t{'|'}, uint8_t{'}'}, uint8_t{'~'}}) {
     EXPECT_FALSE(IsDrawable(code)) << static_cast<char>(code);
-  }
-}
-
-TEST(Mazovia, AdvancesFollowTheWriterTable) {
-  struct Advance {
-    uint8_t code;
-    int pixels;
-  };
-  const Advance advances[] = {
-      {'W', 6}, {'m', 6}, {'M', 6}, {0xA4, 6}, {'w', 6}, {'i', 2}, {'I', 2}, {'1', 2},
-      {'z', 3}, {'n', 5}, {'N', 5}, {' ', 4},  {'a', 4}, {'0', 4}, {'.', 4}, {0xA7, 4},
-      {0x86, 4}, {'^', 4}, {0x9C, 4}, {'&', 4}, {'l', 4},
-  };
-  for (const Advance& a : advances) {
-    EXPECT_EQ(MagAdvance(a.code), a.pixels) << static_cast<unsigned>(a.code);
   }
 }
 

@@ -1,13 +1,16 @@
 // The headless host: scripts, virtual time, input delivery and shots.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <vector>
 
 #include "host/frame.h"
 #include "host/headless_host.h"
+#include "host/null_host.h"
 #include "host/replay_script.h"
 #include "pc/clock.h"
 #include "pc/machine.h"
@@ -206,13 +209,45 @@ TEST(FrameTest, DacSixBitsWidenToFullRange) {
   EXPECT_EQ(host::Widen(32), 130);
 }
 
-TEST(FrameTest, CursorIsDrawnOnlyWhileShownAndClipsAtTheEdges) {
+// The frame keeps its colour tables between frames: a DAC that changes, or
+// another machine's, must still show at once, in every pixel.
+TEST(FrameTest, EveryPixelShowsItsDacColourAfterEveryChange) {
   class NoHost : public pc::Host {
     pc::Nanos Now() override { return 0; }
     void Pump(pc::Machine&) override {}
     void Sleep(pc::Machine&, pc::Nanos) override {}
     void Frame(pc::Machine&) override {}
   } h;
+  pc::Machine a(h), b(h);
+  std::mt19937 rng(7);
+  for (pc::Machine* m : {&a, &b}) {
+    m->vga.SetMode(0x13);
+    for (int i = 0; i < host::kFrameWidth * host::kFrameHeight; ++i) m->vga.Memory()[i] = static_cast<uint8_t>(rng());
+    std::array<uint8_t, 768> dac;
+    for (auto& v : dac) v = static_cast<uint8_t>(rng() & 63);
+    m->vga.LoadBlock(0, 256, dac.data());
+  }
+  auto expectColours = [](const pc::Machine& m, const char* when) {
+    host::FramePixels f;
+    host::RenderFrame(m, f);
+    const auto& dac = m.vga.Colours();
+    for (size_t i = 0; i < f.size(); ++i) {
+      const size_t c = m.vga.Memory()[i] * size_t{3};
+      const uint32_t want = 0xFF000000u | uint32_t{host::Widen(dac[c])} << 16 | uint32_t{host::Widen(dac[c + 1])} << 8 |
+                            host::Widen(dac[c + 2]);
+      ASSERT_EQ(f[i], want) << when << ", pixel " << i;
+    }
+  };
+  expectColours(a, "first frame");
+  expectColours(a, "same DAC again");
+  a.vga.LoadBlock(a.vga.Memory()[12345], 1, std::array<uint8_t, 3>{1, 2, 3}.data());
+  expectColours(a, "one colour changed");
+  expectColours(b, "another machine");
+  expectColours(a, "back to the first");
+}
+
+TEST(FrameTest, CursorIsDrawnOnlyWhileShownAndClipsAtTheEdges) {
+  host::NullHost h;
   pc::Machine m(h);
   m.vga.SetMode(0x13);
   m.mouse.MoveTo(639, 199);

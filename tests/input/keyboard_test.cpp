@@ -66,6 +66,7 @@ class KeyboardTest : public MachineTest {
   // Sends the bytes as the keyboard would; they reach the handler at the
   // next service point, one interrupt each.
   void Press(const std::vector<uint8_t>& bytes) {
+    ForgetSeenInput();
     for (uint8_t b : bytes) machine->keyboard.Send(b);
     (void)pc::GetIntVec(0);
   }

@@ -10,10 +10,10 @@
 namespace {
 
 // Sleeps overshoot by more than the two lines that the retrace lasts.
-class LateHost : public testing_support::TestHost {
+class LateHost : public host::NullHost {
  public:
   void Sleep(pc::Machine& m, pc::Nanos deadline) override {
-    TestHost::Sleep(m, deadline + 200 * pc::kMicrosecond);
+    NullHost::Sleep(m, deadline + 200 * pc::kMicrosecond);
   }
 };
 

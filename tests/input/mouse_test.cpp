@@ -27,6 +27,7 @@ TEST_F(MouseTest, ButtonDownTestsTheButtonsBitOfTheMask) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.held);
+    ForgetSeenInput();
     machine->mouse.SetButtons(c.mask);
     RunProgram([&] {
       EXPECT_EQ(input::MouseButtonDown(1), c.left);

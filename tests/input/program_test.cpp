@@ -30,13 +30,7 @@ void EarlierKeyboardHandler() {
 
 class ProgramTest : public MachineTest {
  protected:
-  void SetUp() override {
-    earlierTimerTicks = 0;
-    null = ::open("/dev/null", O_WRONLY);
-    machine->text.fd = null;  // the exit screen's text
-  }
-  void TearDown() override { ::close(null); }
-  int null = -1;
+  void SetUp() override { earlierTimerTicks = 0; }
 };
 
 TEST_F(ProgramTest, StartUpAndEndGiveTheVectorsAndTheTimerBack) {
@@ -68,17 +62,14 @@ TEST_F(ProgramTest, StartUpAndEndGiveTheVectorsAndTheTimerBack) {
     if (!spaceSent && host.frames >= 100) {
       spaceSent = true;
       m.keyboard.Send(0x39);
-      m.InputChanged();
     }
     if (spaceSent && !spaceReleased && host.frames >= 110) {
       spaceReleased = true;
       m.keyboard.Send(0xB9);
-      m.InputChanged();
     }
     if (shown && !escSent && host.frames >= shownFrame + 50) {
       escSent = true;
       m.keyboard.Send(0x01);
-      m.InputChanged();
     }
   };
   EXPECT_EQ(RunProgram(shell::VornaMain), 0);

@@ -1,36 +1,22 @@
 // Keys and the mouse through vorna-replay: Esc held ends the program with
 // status 0, and the cursor is drawn over the picture, never into it.
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "host/dac_colour.h"
 #include "tests/replay/replay_runner.h"
 
 namespace {
 
 using replay::Scratch;
 
-std::vector<uint8_t> ReadPng(const std::string& path, int& width, int& height) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) return {};
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
-  return pixels;
-}
-
 // The pixels of a shot where the PNG differs from the raw screen memory seen
 // through the raw palette: what the host drew over the picture.
 std::vector<std::pair<int, int>> DrawnOver(const Scratch& s, const std::string& shot) {
   int w = 0, h = 0;
-  const auto png = ReadPng((s.path / (shot + ".png")).string(), w, h);
+  const auto png = replay::ReadPng(s.path / (shot + ".png"), w, h);
   const std::string raw = replay::ReadFile(s.path / (shot + ".raw"));
   std::vector<std::pair<int, int>> diff;
   if (png.empty() || w != 320 || h != 200 || raw.size() != 64000 + 768) {
@@ -43,8 +29,7 @@ std::vector<std::pair<int, int>> DrawnOver(const Scratch& s, const std::string& 
       const size_t p = static_cast<size_t>(y * 320 + x) * 3;
       for (size_t c = 0; c < 3; ++c) {
         const auto v = static_cast<uint8_t>(raw[64000 + index * 3u + c]);
-        const auto wide = static_cast<uint8_t>((v << 2) | (v >> 4));
-        if (png[p + c] != wide) {
+        if (png[p + c] != host::Widen(v)) {
           diff.emplace_back(x, y);
           break;
         }

@@ -64,4 +64,25 @@ TEST(UsbUsageTest, NamedKeysOfTheScriptsAgreeWithTheirPlaces) {
   }
 }
 
+TEST(HeldKeysTest, AReleaseGoesOutOnlyAfterItsPressAndAllCanBeLetGo) {
+  constexpr int kA = 4, kRight = 79, kLeft = 80, kF13 = 104;
+  host::HeldKeys held;
+  using Bytes = std::vector<uint8_t>;
+  EXPECT_EQ(held.Pass(kA, false), Bytes{}) << "down before the host had the keyboard";
+  EXPECT_EQ(held.Pass(kF13, true), Bytes{}) << "a key the PC lacks";
+  EXPECT_FALSE(held.Held(kF13));
+  EXPECT_EQ(held.Pass(kA, true), (Bytes{0x1E}));
+  EXPECT_EQ(held.Pass(kA, true), (Bytes{0x1E})) << "a repeat";
+  EXPECT_EQ(held.Pass(kA, false), (Bytes{0x9E}));
+  EXPECT_EQ(held.Pass(kA, false), Bytes{});
+  EXPECT_EQ(held.Pass(kRight, true), (Bytes{0xE0, 0x4D}));
+  EXPECT_EQ(held.Pass(kLeft, true), (Bytes{0xE0, 0x4B}));
+  EXPECT_TRUE(held.Held(kRight));
+  EXPECT_EQ(held.ReleaseAll(), (Bytes{0xE0, 0xCD, 0xE0, 0xCB}));
+  EXPECT_FALSE(held.Held(kRight));
+  EXPECT_EQ(held.ReleaseAll(), Bytes{});
+  EXPECT_FALSE(held.Held(-1));
+  EXPECT_FALSE(held.Held(4096));
+}
+
 }  // namespace

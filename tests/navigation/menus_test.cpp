@@ -3,9 +3,11 @@
 // the logo.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "shell/menus.h"
 #include "tests/navigation/nav_fixture.h"
 
 namespace {
@@ -121,13 +123,18 @@ TEST(MenuNavigationTest, ArrowKeysDoNothingInTheMainMenu) {
   EXPECT_TRUE(nav::IsCreditsBox(run.out()));
 }
 
+// Frames the credits picture stays at least, rounded up.
+int CreditsFrames() { return static_cast<int>(std::ceil(shell::kCreditsShownMicroseconds * 70.086 / 1e6)); }
+
+std::string At(nav::Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+
 TEST(CreditsPictureTest, StaysUntilTheButtonWhateverTheKeys) {
   Script s;
   s.Start().Shot("main");
   s.Click(nav::kLogo).Shot("credits");
   s.Tap("Space").Tap("Right").Tap("Esc").Wait(30).Shot("credits-later");
   s.Click(nav::kNowhere).Shot("main-again");
-  s.Click(nav::kLogo).Shot("credits-again").Click(nav::kNowhere).Shot("main-third");
+  s.Click(nav::kLogo).Wait(CreditsFrames()).Shot("credits-again").Click(nav::kNowhere).Shot("main-third");
   s.ExitByButton();
   const Replay run(s);
   ASSERT_EQ(run.status(), 0) << run.err();
@@ -142,13 +149,32 @@ TEST(CreditsPictureTest, StaysUntilTheButtonWhateverTheKeys) {
   EXPECT_TRUE(nav::IsCreditsBox(run.out()));
 }
 
-TEST(CreditsPictureTest, ButtonHeldOnTheLogoShowsTheCreditsAndComesBack) {
-  // The button still down from the click ends the credits picture at once:
-  // it is on the screen only while the main palette fades in again.
-  constexpr int kFrames = 12;
+TEST(CreditsPictureTest, ANormalClickOnTheLogoKeepsThePictureUntilTheNextClick) {
+  // A hand's click holds the button 80 to 200 ms: all of it falls within the
+  // picture's least time, so the picture waits for a click of its own.
+  const int pressFrames[] = {1, 6, 14, CreditsFrames() - 4};
+  for (const int frames : pressFrames) {
+    SCOPED_TRACE("pressed for " + std::to_string(frames) + " frames");
+    Script s;
+    s.Start().Line("move " + At(nav::kLogo)).Wait(1).Line("press").Wait(frames).Line("release");
+    s.Wait(3 * CreditsFrames()).Shot("later");
+    s.Click(nav::kNowhere).Shot("after-click");
+    s.ExitByButton();
+    const Replay run(s);
+    ASSERT_EQ(run.status(), 0) << run.err();
+    EXPECT_EQ(Describe(run.Screen("later")), "credits picture");
+    EXPECT_EQ(Describe(run.Screen("after-click")), "main menu");
+    EXPECT_TRUE(nav::IsCreditsBox(run.out()));
+  }
+}
+
+TEST(CreditsPictureTest, ButtonHeldOnTheLogoShowsTheCreditsForTheirTimeAndComesBack) {
+  // The button still down from the click ends the credits picture as soon as
+  // its least time is over, and not before.
+  const int kFrames = CreditsFrames() + 12;
   Script s;
   s.Start();
-  s.Line("move " + std::to_string(nav::kLogo.x) + " " + std::to_string(nav::kLogo.y)).Line("wait 1").Line("press");
+  s.Line("move " + At(nav::kLogo)).Line("wait 1").Line("press");
   for (int f = 0; f < kFrames; ++f) s.Line("wait 1").Shot("held-" + std::to_string(f));
   s.Line("release").Wait(2).Shot("after");
   // Pressed again where the cursor now is: it was parked off the logo.
@@ -157,10 +183,19 @@ TEST(CreditsPictureTest, ButtonHeldOnTheLogoShowsTheCreditsAndComesBack) {
   const Replay run(s);
   ASSERT_EQ(run.status(), 0) << run.err();
 
+  // Frame by frame, leaving out the fades' steps between palettes: the main
+  // menu, the credits picture for its time without a break, the main menu.
+  std::vector<std::string> seen;
   int creditsFrames = 0;
-  for (int f = 0; f < kFrames; ++f) creditsFrames += Describe(run.Screen("held-" + std::to_string(f))) == "credits picture";
-  EXPECT_GE(creditsFrames, 1) << "the credits picture was never on the screen";
-  EXPECT_EQ(Describe(run.Screen("held-" + std::to_string(kFrames - 1))), "main menu");
+  for (int f = 0; f < kFrames; ++f) {
+    const std::string screen = Describe(run.Screen("held-" + std::to_string(f)));
+    creditsFrames += screen == "credits picture";
+    if (screen.ends_with("in the wrong palette")) continue;
+    if (seen.empty() || seen.back() != screen) seen.push_back(screen);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"main menu", "credits picture", "main menu"}));
+  EXPECT_GE(creditsFrames, CreditsFrames() - 1);
+  EXPECT_LE(creditsFrames, CreditsFrames() + 1);
   EXPECT_EQ(Describe(run.Screen("after")), "main menu");
   EXPECT_TRUE(nav::CursorAt(run, "after", nav::kCursorHome));
   EXPECT_EQ(Describe(run.Screen("pressed-again")), "main menu");

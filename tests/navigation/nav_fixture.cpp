@@ -1,21 +1,21 @@
 // The navigation tests' scripts, runs and composed screens.
 #include "tests/navigation/nav_fixture.h"
 
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <deque>
 #include <functional>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 
+#include "host/dac_colour.h"
 #include "pc/cp437.h"
+#include "shell/catalogue.h"
 #include "shell/content.h"
 #include "shell/credits.h"
 #include "shell/exit_screen.h"
+#include "shell/menus.h"
 #include "shell/screen_layout.h"
 #include "tests/pictures/picture_files.h"
 #include "text/font.h"
@@ -39,67 +39,21 @@ constexpr int kMenuReadyAfterKey = 255;
 // FadeOut(100): 101 steps, one a frame.
 constexpr int kExitFadeFrames = 120;
 
-// ---- the catalogue and menus, as the magazine is meant to have them
+// ---- the catalogue, with each heading as its slot-0 line draws it
 
 const std::vector<CatalogueEntry> kCatalogue = [] {
-  auto heading = [](int lead, std::string_view text) {
-    static std::deque<std::string> store;  // stable text for the views
-    store.push_back(std::string(static_cast<size_t>(lead), ' ') + std::string(text));
-    return std::string_view(store.back());
-  };
-  return std::vector<CatalogueEntry>{
-      {1, 1, "Od redakcji", 4, heading(14, "* * *   OD REDAKCJI  * * *")},
-      {2, 1, "Metody kompresji", 2, heading(0, "----------------- KOMPRESJA DANYCH -----------------")},
-      {2, 2, "Wirusy !", 3, heading(0, "----------------------  WIRUSY ! ------------------------")},
-      {2, 3, "Sortowanie", 3, heading(21, "SORTOWANIE")},
-      {2, 4, "Programowanie VGA", 3, heading(16, "PROGRAMOWANIE VGA")},
-      {3, 1, "Rise of the Triad", 2, heading(16, "...RISE OF THE TRIAD...")},
-      {3, 2, "Rally Championship", 2, heading(16, "...RALLY CHAMPIONSHIP...")},
-      {3, 3, "Battle Isle 2", 2, heading(19, "...BATTLE ISLE 2...")},
-      {3, 4, "Wings of glory", 2, heading(17, "...WINGS OF GLORY...")},
-      {3, 5, "Newsy", 2, heading(22, "...NEWS...")},
-      {3, 6, "TOP 10", 2, heading(21, "...TOP 10...")},
-      {4, 1, "Norton Commander v5.0", 2, heading(11, "... NORTON COMMANDER 5.0 ...")},
-      {4, 2, "BitCom for Windows", 2, heading(19, "BitCom for Windows")},
-      {4, 3, "Sharewarowe rodzynki", 7, heading(16, "SHAREWAROWE RODZYNKI")},
-      {4, 4, "Conversion Artist", 2, heading(19, "CONVERSION ARTIST")},
-      {5, 1, "Radiowy shit !", 2, heading(21, "rADiowY shIT !")},
-      {5, 2, "Moja lekcja informy", 2, heading(10, "... MOJA LEKCJA INFORMATYKI ...")},
-      {5, 3, "Grypsy", 4, heading(25, "GRYPSY")},
-      {5, 4, "Dowcipy", 5, heading(21, "... DOWCIPY ...")},
-      {6, 1, "Greety", 1, heading(0, std::string(57, '='))},
-  };
+  std::vector<CatalogueEntry> out;
+  for (const shell::CatalogueEntry& e : shell::Catalogue()) {
+    // Trailing blanks draw nothing and are left out.
+    out.push_back({e.section, e.entry, e.title, e.pageCount,
+                   std::string(e.headingLead, ' ') + std::string(e.headingText)});
+  }
+  return out;
 }();
 
-struct MenuText {
-  std::string heading;
-  std::vector<std::string> entries;
-};
-
-std::string Entry(std::string_view title) { return std::string(20, ' ') + "^   " + std::string(title); }
-
-// The main menu (index 0) and the menus of sections 2 to 5, in Mazovia bytes
-// ("\x86" is a small a with a tail). Trailing blanks draw nothing and are left out.
-const MenuText& MenuOf(int section) {
-  static const std::map<int, MenuText> menus = [] {
-    std::map<int, MenuText> m;
-    m[0] = {std::string(20, ' ') + "___  VORNA # 0 ___",
-            {Entry("Od redakcji"), Entry("K\x86" "cik kodera"), Entry("K\x86" "cik gracza"), Entry("Software"),
-             Entry("Hyde Park"), Entry("Greety")}};
-    const std::map<int, std::string> headings = {{2, std::string(19, ' ') + "... K\x86" "CIK KODERA ..."},
-                                                 {3, std::string(19, ' ') + "... K\x86" "CIK GRACZA ..."},
-                                                 {4, std::string(22, ' ') + "... SOFTWARE ..."},
-                                                 {5, std::string(22, ' ') + "... Hyde PaRk ..."}};
-    for (const auto& [number, heading] : headings) {
-      MenuText& menu = m[number];
-      menu.heading = heading;
-      for (const CatalogueEntry& a : kCatalogue) {
-        if (a.section == number) menu.entries.push_back(Entry(a.title));
-      }
-    }
-    return m;
-  }();
-  return menus.at(section);
+// The main menu (section 0) or the menu of section 2..5.
+const shell::Menu& MenuOf(int section) {
+  return section == 0 ? shell::MainMenuTable() : shell::SectionMenuTable(static_cast<uint8_t>(section));
 }
 
 // ---- drawing with the text module into a page of our own
@@ -258,20 +212,10 @@ Replay::Shot Replay::Screen(const std::string& name) const {
 }
 
 Bytes Replay::Png(const std::string& name) const {
-  const std::string path = (scratch_.path / (name + ".png")).string();
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  Bytes rgb;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-    ADD_FAILURE() << "cannot read " << path;
-    return rgb;
-  }
-  image.format = PNG_FORMAT_RGB;
-  rgb.resize(PNG_IMAGE_SIZE(image));
-  if (image.width != static_cast<uint32_t>(kWidth) || image.height != static_cast<uint32_t>(kHeight) ||
-      png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) {
-    png_image_free(&image);
+  const std::filesystem::path path = scratch_.path / (name + ".png");
+  int w = 0, h = 0;
+  Bytes rgb = replay::ReadPng(path, w, h);
+  if (w != kWidth || h != kHeight) {
     ADD_FAILURE() << path << " is no 320 x 200 picture";
     rgb.clear();
   }
@@ -290,8 +234,7 @@ const CatalogueEntry& Article(int section, int entry) {
 }
 
 int EntryCount(int section) {
-  return static_cast<int>(std::count_if(kCatalogue.begin(), kCatalogue.end(),
-                                        [&](const CatalogueEntry& a) { return a.section == section; }));
+  return shell::ArticleCount(section);
 }
 
 const Bytes& MainPicture() {
@@ -314,11 +257,11 @@ const Bytes& CreditsPalette() {
 // ---- composed screens
 
 Bytes ComposedMenu(int section) {
-  const MenuText& menu = MenuOf(section);
+  const shell::Menu& menu = MenuOf(section);
   Bytes page = MainPicture();
   DrawInto(page, [&] {
     text::DrawMagText(37, 50, menu.heading);
-    for (size_t k = 0; k < menu.entries.size(); ++k) {
+    for (int k = 0; k < menu.count; ++k) {
       text::DrawMagText(37, static_cast<int16_t>(70 + 10 * k), menu.entries[k]);
     }
   });
@@ -431,7 +374,6 @@ testing::AssertionResult CursorAt(const Replay& run, const std::string& name, Po
   if (shot.pixels.empty() || rgb.size() != static_cast<size_t>(kPageBytes) * 3) {
     return testing::AssertionFailure() << "no shot '" << name << "'";
   }
-  const auto widen = [](uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); };
   // The arrow is 16 rows high and at most 11 pixels wide, its tip top left.
   const int left = p.x / 2, top = p.y;
   int changed = 0;
@@ -439,8 +381,8 @@ testing::AssertionResult CursorAt(const Replay& run, const std::string& name, Po
     for (int x = 0; x < kWidth; ++x) {
       const size_t i = static_cast<size_t>(y * kWidth + x);
       const size_t c = shot.pixels[i] * 3u;
-      const bool same = rgb[i * 3] == widen(shot.dac[c]) && rgb[i * 3 + 1] == widen(shot.dac[c + 1]) &&
-                        rgb[i * 3 + 2] == widen(shot.dac[c + 2]);
+      const bool same = rgb[i * 3] == host::Widen(shot.dac[c]) && rgb[i * 3 + 1] == host::Widen(shot.dac[c + 1]) &&
+                        rgb[i * 3 + 2] == host::Widen(shot.dac[c + 2]);
       if (same) continue;
       if (x < left || x > left + 10 || y < top || y > top + 15) {
         return testing::AssertionFailure() << "in '" << name << "' the cursor covers column " << x << ", row " << y

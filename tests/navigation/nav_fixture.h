@@ -95,14 +95,14 @@ class Replay {
   replay::Result result_;
 };
 
-// The catalogue: each article with its page count and its heading
-// (the slot-0 line of page 1, leading blanks included).
+// The shell's catalogue as the navigation tests read it: each article with its
+// page count and its heading (the slot-0 line of page 1, leading blanks included).
 struct CatalogueEntry {
   int section;
   int entry;  // 1 in sections 1 and 6
   std::string_view title;
   int pages;
-  std::string_view heading;
+  std::string heading;
 };
 const std::vector<CatalogueEntry>& Catalogue();
 const CatalogueEntry& Article(int section, int entry);

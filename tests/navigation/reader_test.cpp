@@ -3,11 +3,9 @@
 // bottom row of the back-to-main-menu button.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
-#include "shell/screen_layout.h"
 #include "tests/navigation/nav_fixture.h"
 
 namespace {
@@ -65,27 +63,23 @@ TEST(PageStepTest, StepsStopAtTheFirstAndTheLastPageAndStartAtOne) {
            });
 }
 
-TEST(PageStepTest, AStepPastEitherEndStillRedrawsThePage) {
-  // The redraw ends with the page's pause, which reads no input: a key tapped
-  // during it is lost. So a tap just after a step past the end is lost too,
-  // while the same tap a moment later turns the page.
+TEST(PageStepTest, ATapDuringTheRedrawAfterAStepPastEitherEndIsKept) {
+  // A step past the end redraws the page, and the redraw ends with the
+  // page's pause, which reads no input. A key tapped during it is kept until
+  // the reader looks again, and then turns the page.
   ASSERT_GT(nav::PauseFrames(), 3 + 2);
   Script s;
   s.Start().Slot(2).Slot(1).Shot("first");
   s.Line(nav::ClickCommand(nav::kPrevButton));
-  s.Line("wait 1").Tap("Right").Shot("lost-right");
-  s.Tap("Right").Shot("seen-right");
+  s.Line("wait 1").Tap("Right").Shot("right-in-pause");
   s.Line(nav::ClickCommand(nav::kNextButton));
-  s.Line("wait 1").Tap("Left").Shot("lost-left");
-  s.Tap("Left").Shot("seen-left");
+  s.Line("wait 1").Tap("Left").Shot("left-in-pause");
   s.ExitByButton();
   const Replay run(s);
   ASSERT_EQ(run.status(), 0) << run.err();
   EXPECT_EQ(Describe(run.Screen("first")), "Metody kompresji 1 / 2");
-  EXPECT_EQ(Describe(run.Screen("lost-right")), "Metody kompresji 1 / 2");
-  EXPECT_EQ(Describe(run.Screen("seen-right")), "Metody kompresji 2 / 2");
-  EXPECT_EQ(Describe(run.Screen("lost-left")), "Metody kompresji 2 / 2");
-  EXPECT_EQ(Describe(run.Screen("seen-left")), "Metody kompresji 1 / 2");
+  EXPECT_EQ(Describe(run.Screen("right-in-pause")), "Metody kompresji 2 / 2");
+  EXPECT_EQ(Describe(run.Screen("left-in-pause")), "Metody kompresji 1 / 2");
 }
 
 TEST(PageStepTest, LeftAndRightHeldTogetherKeepThePage) {
@@ -102,41 +96,95 @@ TEST(PageStepTest, LeftAndRightHeldTogetherKeepThePage) {
   EXPECT_TRUE(nav::IsCreditsBox(run.out()));
 }
 
-TEST(PageStepTest, AHeldNextPageStepsOnePagePerRedraw) {
-  // Held for two and a half pauses: more than one step, and never more than
-  // one for each redraw begun while it was down.
-  const int hold = 5 * nav::PauseFrames() / 2;
-  const double pause = shell::kPauseMicroseconds * 70.086 / 1e6;
-  const int mostSteps = static_cast<int>(std::ceil(hold / pause));
-  struct Way {
-    const char* what;
-    std::string down, up;
-  };
-  const std::string at = std::to_string(nav::kNextButton.x) + " " + std::to_string(nav::kNextButton.y);
-  const Way ways[] = {
-      {"next-page button", "move " + at + "\nwait 1\npress", "release"},
-      {"Right arrow", "key down Right", "key up Right"},
-  };
-  for (const Way& way : ways) {
-    SCOPED_TRACE(way.what);
+// A page-step request held for a number of frames, by key or by button.
+struct HeldWay {
+  std::string what;
+  std::string down, up;
+};
+
+std::vector<HeldWay> HeldWays(nav::Point button, const std::string& key) {
+  const std::string at = std::to_string(button.x) + " " + std::to_string(button.y);
+  return {{"button", "move " + at + "\nwait 1\npress", "release"}, {key, "key down " + key, "key up " + key}};
+}
+
+TEST(PageStepTest, APressTurnsOnePageAndAHeldOneRepeatsAfterADelay) {
+  // Held up to the delay (0.4 s), one page; held a second, the steps come at
+  // 0, 0.4, 0.56, 0.72 and 0.88 s.
+  const struct {
+    int frames;
+    int page;  // of the seven, from page 1
+  } holds[] = {{1, 2}, {14, 2}, {27, 2}, {70, 6}};
+  for (const HeldWay& way : HeldWays(nav::kNextButton, "Right")) {
     Script s;
     s.Start().Slot(4).Slot(3).Shot("first");
-    s.Line(way.down).Wait(hold).Line(way.up).Wait(nav::PauseFrames() + 4).Shot("stepped");
+    for (const auto& h : holds) {
+      // Back to page 1 first, with quick taps of Left.
+      for (int i = 0; i < 6; ++i) s.Tap("Left");
+      s.Line(way.down).Wait(h.frames).Line(way.up).Wait(nav::PauseFrames() + 4);
+      s.Shot("held-" + std::to_string(h.frames));
+    }
     // Held long enough for all seven: the last page is drawn again and again.
-    s.Line(way.down).Wait(8 * nav::PauseFrames()).Shot("held-at-end").Line(way.up);
+    s.Line(way.down).Wait(140).Shot("held-at-end").Line(way.up);
     s.Wait(nav::PauseFrames() + 4).Shot("end");
     s.ExitByButton();
     const Replay run(s);
     ASSERT_EQ(run.status(), 0) << run.err();
     EXPECT_EQ(Describe(run.Screen("first")), "Sharewarowe rodzynki 1 / 7");
-    const std::string label = nav::LabelIn(run.Screen("stepped"));
-    ASSERT_EQ(label.size(), 5u) << label;
-    const int page = label[0] - '0';
-    EXPECT_GE(page, 3) << "a held request should step more than one page";
-    EXPECT_LE(page, 1 + mostSteps);
-    EXPECT_EQ(Describe(run.Screen("stepped")), "Sharewarowe rodzynki " + label);
-    EXPECT_EQ(Describe(run.Screen("held-at-end")), "Sharewarowe rodzynki 7 / 7");
-    EXPECT_EQ(Describe(run.Screen("end")), "Sharewarowe rodzynki 7 / 7");
+    for (const auto& h : holds) {
+      EXPECT_EQ(Describe(run.Screen("held-" + std::to_string(h.frames))),
+                "Sharewarowe rodzynki " + std::to_string(h.page) + " / 7")
+          << way.what << " held " << h.frames << " frames";
+    }
+    EXPECT_EQ(Describe(run.Screen("held-at-end")), "Sharewarowe rodzynki 7 / 7") << way.what;
+    EXPECT_EQ(Describe(run.Screen("end")), "Sharewarowe rodzynki 7 / 7") << way.what;
+    EXPECT_TRUE(nav::IsCreditsBox(run.out()));
+  }
+}
+
+TEST(PageStepTest, TheSectionReadersRepeatAfterTheSameDelay) {
+  // "Od redakcji", four pages, backwards from its last page.
+  const struct {
+    int frames;
+    int page;
+  } holds[] = {{1, 3}, {27, 3}, {32, 2}, {70, 1}};
+  for (const HeldWay& way : HeldWays(nav::kPrevButton, "Left")) {
+    Script s;
+    s.Start().Slot(1);
+    for (const auto& h : holds) {
+      for (int i = 0; i < 3; ++i) s.Tap("Right");
+      s.Line(way.down).Wait(h.frames).Line(way.up).Wait(nav::PauseFrames() + 4);
+      s.Shot("held-" + std::to_string(h.frames));
+    }
+    s.ExitByButton();
+    const Replay run(s);
+    ASSERT_EQ(run.status(), 0) << run.err();
+    for (const auto& h : holds) {
+      EXPECT_EQ(Describe(run.Screen("held-" + std::to_string(h.frames))),
+                "Od redakcji " + std::to_string(h.page) + " / 4")
+          << way.what << " held " << h.frames << " frames";
+    }
+    EXPECT_TRUE(nav::IsCreditsBox(run.out()));
+  }
+}
+
+TEST(PageStepTest, ARequestDuringTheDelayIsSeenAtOnce) {
+  // Right held; after the first page and its pause, while the step waits for
+  // the repeat, a click on one of the back buttons.
+  const struct {
+    std::string action;
+    std::string screen;
+  } cases[] = {{nav::ClickCommand(nav::kSectionMenuButton), "menu of section 4"},
+               {nav::ClickCommand(nav::kMainMenuButton), "main menu"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    Script s;
+    s.Start().Slot(4).Slot(3);
+    s.Line("key down Right").Wait(nav::PauseFrames() + 2).Line(c.action).Wait(4).Shot("seen");
+    s.Line("key up Right").Wait(nav::PauseFrames() + 4);
+    s.ExitByButton();
+    const Replay run(s);
+    ASSERT_EQ(run.status(), 0) << run.err();
+    EXPECT_EQ(Describe(run.Screen("seen")), c.screen);
     EXPECT_TRUE(nav::IsCreditsBox(run.out()));
   }
 }

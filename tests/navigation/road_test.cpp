@@ -90,29 +90,24 @@ TEST(ExitTest, ButtonAndEscLeaveThroughTheExitScreenFromEveryScreen) {
   }
 }
 
-TEST(ExitTest, EscHeldPastARedrawOfASectionReaderEndsWithoutTheBox) {
+TEST(ExitTest, EscDuringARedrawOfASectionReaderEndsWithoutTheBox) {
   // Right steps (or redraws) the page; Esc goes down while that page is being
-  // drawn. Still down when the drawing ends, it sends the reader back to the
-  // main loop, which ends the program at once. Let go before, it does nothing.
+  // drawn. Held past the drawing, or let go during it (a press is never lost:
+  // the release waits until the program has looked), the reader sees it when
+  // the drawing ends and goes back to the main loop, which ends the program
+  // at once.
   struct Case {
     int slot;
     int escFrames;  // how long Esc is held, from the third frame of the redraw
-    std::string pageAfter;
   };
-  const Case cases[] = {
-      {1, 20, ""},
-      {6, 20, ""},
-      {1, 2, "Od redakcji 2 / 4"},
-      {6, 2, "Greety 1 / 1"},
-  };
+  const Case cases[] = {{1, 20}, {6, 20}, {1, 2}, {6, 2}};
+  // Esc goes down on the redraw's third frame; the long presses outlast it,
+  // the short ones end within it.
+  ASSERT_GT(nav::PauseFrames(), 3 + 2) << "the redraw is too short for this test";
+  ASSERT_GT(3 + 20, nav::PauseFrames());
   for (const Case& c : cases) {
     SCOPED_TRACE("main menu slot " + std::to_string(c.slot) + ", Esc held " + std::to_string(c.escFrames) +
                  " frames");
-    // Esc goes down on the redraw's third frame; the held cases outlast it.
-    ASSERT_GT(nav::PauseFrames(), 3 + 2) << "the redraw is too short for this test";
-    if (c.pageAfter.empty()) {
-      ASSERT_GT(3 + c.escFrames, nav::PauseFrames());
-    }
     Script s;
     s.Start().Slot(c.slot);
     s.Line("tap Right").Line("wait 1").Line("key down Esc").Wait(c.escFrames).Line("key up Esc");
@@ -120,12 +115,7 @@ TEST(ExitTest, EscHeldPastARedrawOfASectionReaderEndsWithoutTheBox) {
     s.ExitByButton();
     const Replay run(s);
     EXPECT_EQ(run.status(), 0) << run.err();
-    if (c.pageAfter.empty()) {
-      EXPECT_EQ(run.out(), "") << "the program ended through the exit screen";
-    } else {
-      EXPECT_EQ(Describe(run.Screen("after")), c.pageAfter);
-      EXPECT_TRUE(nav::IsCreditsBox(run.out()));
-    }
+    EXPECT_EQ(run.out(), "") << "the program ended without the exit screen";
   }
 }
 

@@ -62,13 +62,17 @@ TEST_F(ProgramEndTest, ExitChainRunsLastLinkedFirstOnEveryEnd) {
   }
 }
 
-TEST_F(ProgramEndTest, RunTimeErrorReportsItsNumberOnStandardError) {
-  ::testing::internal::CaptureStderr();
-  const int status = RunProgram([] { pc::RunError(pc::kErrorReadPastEnd); });
-  const std::string err = ::testing::internal::GetCapturedStderr();
+TEST_F(ProgramEndTest, RunTimeErrorIsReportedOnceAfterTheExitChain) {
+  const int status = RunProgram([] {
+    LinkBoth();
+    pc::RunError(pc::kErrorReadPastEnd);
+  });
   EXPECT_EQ(status, 100);
-  EXPECT_NE(err.find("Runtime error 100"), std::string::npos) << err;
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+  EXPECT_EQ(host.errors, "Runtime error 100\n");
+  EXPECT_EQ(order, (std::vector<std::string>{"B", "A"}));
+  host.errors.clear();
+  EXPECT_EQ(RunProgram([] { pc::Halt(3); }), 3);
+  EXPECT_EQ(host.errors, "") << "a plain end reports nothing";
 }
 
 TEST_F(ProgramEndTest, DivisionByZeroIsRunTimeError200) {
@@ -173,21 +177,17 @@ TEST(Cp437, GraphicsAndBoxCharactersBecomeUnicode) {
   EXPECT_EQ(pc::Cp437ToUtf8("\x01\x7F"), "\u263A\u2302");
 }
 
-TEST_F(ProgramEndTest, FailedTextWriteEndsWithAnIoError) {
-  std::signal(SIGPIPE, SIG_IGN);  // as the programs do: a closed pipe is a failed write
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  ::close(fds[0]);  // nobody reads: the write fails
-  machine->text.fd = fds[1];
-  ::testing::internal::CaptureStderr();
-  const int status = RunProgram([] { pc::TextWriteLine("VORNA"); });
-  ::testing::internal::GetCapturedStderr();
-  ::close(fds[1]);
-  EXPECT_EQ(status, pc::kErrorDiskWrite);
-  machine->text.fd = 12345;  // not open
-  ::testing::internal::CaptureStderr();
-  EXPECT_EQ(RunProgram([] { pc::TextWriteLine("VORNA"); }), pc::kErrorFileNotOpen);
-  ::testing::internal::GetCapturedStderr();
+TEST_F(ProgramEndTest, TextGoesToTheHostAsUtf8AndAFailedWriteEndsWithItsError) {
+  EXPECT_EQ(RunProgram([] { pc::TextWriteLine("\xC9\xCD VORNA"); }), 0);
+  EXPECT_EQ(host.text, "\u2554\u2550 VORNA\n");
+  for (const uint16_t error : {pc::kErrorDiskWrite, pc::kErrorFileNotOpen}) {
+    SCOPED_TRACE(error);
+    host.textError = error;
+    host.errors.clear();
+    EXPECT_EQ(RunProgram([] { pc::TextWriteLine("VORNA"); }), error);
+    EXPECT_EQ(host.errors, "Runtime error " + std::to_string(error) + "\n");
+    EXPECT_EQ(RunProgram([] { pc::TextClear(); }), error);
+  }
 }
 
 }  // namespace

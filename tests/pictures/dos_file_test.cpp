@@ -1,6 +1,6 @@
-// The stand-in PC's DOS file services: what opens, what is refused with
-// which code, block reads at the end of a file, seeks, and the hook a host
-// uses to report failed opens.
+// The DOS file services on the host's POSIX files: what opens, what is
+// refused with which code, block reads at the end of a file, seeks, and
+// that every open reaches the host.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "host/null_host.h"
 #include "pc/dos_file.h"
+#include "pc/machine.h"
 #include "tests/pictures/picture_files.h"
 #include "tests/support/test_machine.h"
 
@@ -19,18 +21,15 @@ namespace {
 using pictures_test::Bytes;
 using pictures_test::WriteFile;
 
-class DosFileTest : public testing_support::MachineTest {
+class DosFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    pc::DosFiles = pc::DosFileState{};
-    pc::DosFiles.onOpenFailed = [this](std::string_view name, int code) {
-      failures.emplace_back(std::string(name), code);
-    };
-  }
-  void TearDown() override { pc::DosFiles = pc::DosFileState{}; }
+  DosFileTest() { testing_support::ResetModules(); }
+  int RunProgram(const std::function<void()>& body) { return machine.Run(body); }
 
   pictures_test::ScratchFolder folder;
-  std::vector<std::pair<std::string, int>> failures;
+  testing_support::RecordingHost host;
+  pc::Machine machine{host};
+  std::vector<std::pair<std::string, int>>& failures = host.failures;
 };
 
 TEST_F(DosFileTest, OnlyRegularFilesOpenAndEveryRefusalIsReported) {

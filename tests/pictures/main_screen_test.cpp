@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "host/headless_host.h"
 #include "pc/dos_file.h"
 #include "pc/machine.h"
 #include "shell/main_screen.h"
@@ -124,18 +123,12 @@ TEST_F(MainPicture, TheLogosClickStripShowsPartOfTheLogo) {
 
 class LoadMainScreenTest : public testing::Test {
  protected:
-  LoadMainScreenTest() : host(host::Script{}, "."), machine(host) {
+  LoadMainScreenTest() : machine(host) {
     testing_support::ResetModules();
     video::Pcx = video::PcxState{};
     shell::Shell = shell::ShellState{};
-    pc::DosFiles.onOpenFailed = [this](std::string_view name, int code) {
-      failures.emplace_back(std::string(name), code);
-    };
   }
-  ~LoadMainScreenTest() override {
-    pc::DosFiles = pc::DosFileState{};
-    pc::MakeCurrent(nullptr);
-  }
+  ~LoadMainScreenTest() override { pc::MakeCurrent(nullptr); }
 
   // Start-up as far as the main screen: the pages, then LoadMainScreen, then
   // page 2 onto the screen.
@@ -156,9 +149,9 @@ class LoadMainScreenTest : public testing::Test {
   }
 
   static inline uint8_t activeAfterLoad = 0;
-  host::HeadlessHost host;
+  testing_support::RecordingHost host;
   pc::Machine machine;
-  std::vector<std::pair<std::string, int>> failures;
+  std::vector<std::pair<std::string, int>>& failures = host.failures;
 };
 
 TEST_F(LoadMainScreenTest, TheScreenShowsTheMainPictureInItsPalette) {

@@ -45,11 +45,7 @@ video::Palette Shifted(const pictures_test::Palette8& p) {
 class PcxTest : public testing_support::MachineTest {
  protected:
   void SetUp() override {
-    RunProgram([] {
-      video::VideoInit();
-      video::OpenVideo(2);
-      video::SetActivePage(2);
-    });
+    OpenTwoPagesOnPage2();
     video::Pcx = video::PcxState{};
     page = video::Video.PageTable[2];
     std::fill(page, page + kPage, kUntouched);

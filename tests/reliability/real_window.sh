@@ -10,6 +10,7 @@
 #   focus           keys held when the window loses the focus are let go
 #   messages DAMAGE all five files broken alike: one line per file on stderr
 #   short-title     an empty title picture: run-time error 100
+#   display         the test display serves every client while others come and go
 # Exit status 77 (skipped) when a tool is missing.
 set -u
 # Bash reads a script as it runs it, and children it forks can move the read
@@ -17,6 +18,7 @@ set -u
 main() {
 vorna=$1 xwindow=$2 rundir=$3 sanitized=$4 case=$5 arg=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../window/x_display.sh"
 
 for tool in Xvfb xdotool import compare script setpriv; do
   if ! command -v "$tool" >/dev/null; then
@@ -27,7 +29,6 @@ done
 
 tmp=$(mktemp -d)
 chmod 755 "$tmp"
-xvfb=""
 pid=""
 cleanup() {
   local rc=$?
@@ -35,7 +36,7 @@ cleanup() {
     echo "FAIL: ended with status $rc before a check said why" >&2
   fi
   [[ -n $pid ]] && kill -KILL "$pid" 2>/dev/null
-  [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
+  stop_x_display
   wait 2>/dev/null
   rm -rf "$tmp"
 }
@@ -46,7 +47,7 @@ fail() {
   : >"$tmp/failed"
   {
     echo "FAIL: $*"
-    if [[ -n ${DISPLAY:-} ]] && ! kill -0 "$xvfb" 2>/dev/null; then
+    if [[ -n $x_display_pid ]] && ! kill -0 "$x_display_pid" 2>/dev/null; then
       echo "--- Xvfb on $DISPLAY has ended: $(cat "$tmp/xvfb.log")"
     fi
     if [[ -s $tmp/err ]]; then
@@ -59,35 +60,8 @@ fail() {
 
 # --- The display --------------------------------------------------------------------
 
-# A display a client gets through to. Servers started side by side by other
-# tests may pick the same number: then another try.
-start_display() {
-  local try
-  for try in 1 2 3; do
-    rm -f "$tmp/display"
-    # Access control off: the unreadable-file case runs the magazine as another user.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-    xvfb=$!
-    for _ in $(seq 1 100); do
-      [[ -s $tmp/display ]] && break
-      sleep 0.1
-    done
-    if [[ -s $tmp/display ]]; then
-      export DISPLAY=":$(cat "$tmp/display")"
-      for _ in $(seq 1 50); do
-        xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-        kill -0 "$xvfb" 2>/dev/null || break
-        sleep 0.1
-      done
-    fi
-    echo "Xvfb try $try: no client got through: $(cat "$tmp/xvfb.log")"
-    kill "$xvfb" 2>/dev/null
-    wait "$xvfb" 2>/dev/null
-    xvfb=""
-  done
-  fail "no display"
-}
-start_display
+# Access control off: the unreadable-file case runs the magazine as another user.
+start_x_display "$tmp" -screen 0 1280x1024x24 -ac || fail "no display"
 mkdir -m 700 "$tmp/runtime"
 
 # What the magazine runs with. A sanitized build checks leaks too; SDL's own
@@ -101,11 +75,7 @@ if [[ $sanitized == 1 ]]; then
               SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0)
 fi
 
-started_as=()
-ours=0  # whether start_vorna started the magazine running now
 start_vorna() {  # [folder [user]]
-  started_as=("$@")
-  ours=1
   local folder=${1:-$rundir} user=${2:-}
   local as=() exe=$vorna
   if [[ -n $user ]]; then
@@ -124,15 +94,11 @@ start_vorna() {  # [folder [user]]
   pid=$!
 }
 
-no_display_but_there() {
-  grep -q "^vorna: no display" "$tmp/err" && xdotool getdisplaygeometry >/dev/null 2>&1
-}
-
 # The magazine's window once it has settled: SDL may replace the first window
 # it opens with one for its renderer.
 window=""
 find_window() {
-  local last="" id retries=0
+  local last="" id
   for _ in $(seq 1 200); do
     id=$(xdotool search --onlyvisible --pid "$pid" --name '^VORNA #0$' 2>/dev/null | tail -1)
     if [[ -n $id && $id == "$last" ]]; then
@@ -141,17 +107,6 @@ find_window() {
     fi
     last=$id
     if ! kill -0 "$pid" 2>/dev/null; then
-      # Xvfb servers that other tests start side by side probe this display's
-      # number, and a connection that comes in just then can fail: the
-      # magazine then ends at once with "no display". Start it again, twice.
-      if ((ours && retries < 2)) && no_display_but_there; then
-        echo "vorna found no display on $DISPLAY, which is there: started again"
-        retries=$((retries + 1))
-        wait "$pid" 2>/dev/null
-        start_vorna "${started_as[@]}"
-        last=""
-        continue
-      fi
       fail "vorna ended before its window showed (a client reaching $DISPLAY now: $(xdotool getdisplaygeometry 2>&1))"
     fi
     sleep 0.3
@@ -312,28 +267,20 @@ case $case in
     # The terminal is a pseudo-terminal of `script`; ^C typed into it reaches
     # the magazine as SIGINT from the terminal's line discipline.
     state=$arg
-    ours=0
     inner="stty -g > '$tmp/before'; cd '$rundir'; ${vorna_env[*]} '$vorna' 2>'$tmp/err'; echo \$? > '$tmp/status'; stty -g > '$tmp/after'"
-    for attempt in 1 2 3; do
-      rm -f "$tmp/keys" "$tmp/err"
-      mkfifo "$tmp/keys"
-      SHELL=/bin/bash script -qfec "$inner" "$tmp/typescript" <"$tmp/keys" >/dev/null &
-      terminal=$!
-      exec 7>"$tmp/keys"
-      # The display is this test's own: the one window on it is the magazine's.
-      for _ in $(seq 1 300); do
-        id=$(xdotool search --onlyvisible --name '^VORNA #0$' 2>/dev/null | tail -1)
-        [[ -n $id ]] && pid=$(xdotool getwindowpid "$id" 2>/dev/null)
-        [[ -n $pid ]] && break
-        kill -0 "$terminal" 2>/dev/null || break
-        sleep 0.1
-      done
+    mkfifo "$tmp/keys"
+    SHELL=/bin/bash script -qfec "$inner" "$tmp/typescript" <"$tmp/keys" >/dev/null &
+    terminal=$!
+    exec 7>"$tmp/keys"
+    # The display is this test's own: the one window on it is the magazine's.
+    for _ in $(seq 1 300); do
+      id=$(xdotool search --onlyvisible --name '^VORNA #0$' 2>/dev/null | tail -1)
+      [[ -n $id ]] && pid=$(xdotool getwindowpid "$id" 2>/dev/null)
       [[ -n $pid ]] && break
-      exec 7>&-
-      wait "$terminal"
-      ((attempt < 3)) && no_display_but_there || fail "the terminal ended before vorna showed its window"
-      echo "vorna found no display on $DISPLAY, which is there: started again"
+      kill -0 "$terminal" 2>/dev/null || break
+      sleep 0.1
     done
+    [[ -n $pid ]] || fail "the terminal ended before vorna showed its window"
     reach "$state"
     printf '\003' >&7
     for _ in $(seq 1 200); do
@@ -449,6 +396,40 @@ case $case in
     grep -q "VORNA #0" "$tmp/out" || fail "no credits box on the way out"
     ;;
 
+  display)
+    # The test display itself. A client that connects while the last one
+    # leaves is greeted, as the magazine is when an xdotool call ends just
+    # as it starts:
+    refusal=$("$xwindow" late-client 2>&1) || fail "$refusal"
+    # and short clients that overlap all get through, while other servers
+    # start and end beside it; none of those takes its number.
+    mkdir "$tmp/other"
+    ( for _ in $(seq 1 8); do
+        start_x_display "$tmp/other" -screen 0 320x200x24 || exit 1
+        echo "$DISPLAY" >>"$tmp/other/numbers"
+        sleep 0.2
+        stop_x_display
+      done ) &
+    others=$!
+    clients=()
+    for client in 1 2 3 4; do
+      ( refused=0
+        for _ in $(seq 1 75); do
+          xdotool getdisplaygeometry >/dev/null 2>>"$tmp/refusals" || refused=$((refused + 1))
+        done
+        echo "$refused" >"$tmp/refused.$client" ) &
+      clients+=($!)
+    done
+    wait "${clients[@]}"
+    wait "$others" || fail "another display did not start"
+    refused=0
+    for client in 1 2 3 4; do refused=$((refused + $(cat "$tmp/refused.$client"))); done
+    echo "300 overlapping clients on $DISPLAY, $refused refused; other displays: $(sort -u "$tmp/other/numbers" | paste -sd' ')"
+    ((refused == 0)) || fail "$refused clients refused: $(sort "$tmp/refusals" | uniq -c)"
+    ! grep -qx "$DISPLAY" "$tmp/other/numbers" || fail "another server got this display's number"
+    [[ $(wc -l <"$tmp/other/numbers") == 8 ]] || fail "not every other display started"
+    ;;
+
   short-title)
     folder=$tmp/magazine
     mkdir -m 755 "$folder"
@@ -462,7 +443,7 @@ case $case in
     ;;
 
   *)
-    echo "usage: $0 VORNA XWINDOW RUN_DIR SANITIZED faults|terminal|focus|messages|short-title [ARG]"
+    echo "usage: $0 VORNA XWINDOW RUN_DIR SANITIZED faults|terminal|focus|messages|short-title|display [ARG]"
     exit 2
     ;;
 esac

@@ -97,13 +97,25 @@ struct Outcome {
   std::string text;  // what reached the text screen
 };
 
-Outcome RunWhole(pc::Machine& machine, host::HeadlessHost& host, const fs::path& scratch) {
+// The file that the text screen goes to, opened before the host that writes it.
+class TextFile {
+ public:
+  explicit TextFile(fs::path path) : path_(std::move(path)), file_(std::fopen(path_.c_str(), "w+b")) {
+    if (file_ == nullptr) throw std::runtime_error("cannot open the text file");
+  }
+  ~TextFile() { std::fclose(file_); }
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+  int Fd() const { return ::fileno(file_); }
+  std::string Read() const { return replay::ReadFile(path_); }
+
+ private:
+  fs::path path_;
+  std::FILE* file_;
+};
+
+Outcome RunWhole(pc::Machine& machine, host::HeadlessHost& host, const TextFile& text) {
   testing_support::ResetModules();
-  const fs::path textPath = scratch / "text.txt";
-  std::FILE* text = std::fopen(textPath.c_str(), "w+b");
-  if (text == nullptr) throw std::runtime_error("cannot open the text file");
-  machine.text.fd = ::fileno(text);
-  machine.text.clearOnTerminal = false;
   machine.tracePorts = true;
   Outcome o;
   {
@@ -111,8 +123,7 @@ Outcome RunWhole(pc::Machine& machine, host::HeadlessHost& host, const fs::path&
     o.status = machine.Run(shell::VornaMain);
   }
   o.endedAt = host.Now();
-  std::fclose(text);
-  o.text = replay::ReadFile(textPath);
+  o.text = text.Read();
   pc::MakeCurrent(nullptr);
   return o;
 }
@@ -169,10 +180,11 @@ TEST(StopTest, EachFaultAtEachMomentEndsAtOnceThroughTheExitSteps) {
   for (const Moment& m : kMoments) {
     for (const Fault& f : kFaults) {
       SCOPED_TRACE(std::string(m.name) + ", " + f.command);
+      const TextFile text(scratch.path / "text.txt");
       host::HeadlessHost host(ParseScript(m.script + f.command + "\nwait 600\n"),
-                              scratch.path.string());
+                              scratch.path.string(), ".", text.Fd());
       pc::Machine machine(host);
-      const Outcome o = RunWhole(machine, host, scratch.path);
+      const Outcome o = RunWhole(machine, host, text);
       EXPECT_EQ(o.status, f.status);
       EXPECT_EQ(o.text, "") << "no credits box: the program ended before it";
       // At the next service point: no frame passes after the fault.
@@ -190,9 +202,10 @@ TEST(StopTest, TheSameReadingWithoutAFaultGoesOn) {
   replay::Scratch scratch;
   for (const Moment& m : kMoments) {
     SCOPED_TRACE(m.name);
-    host::HeadlessHost host(ParseScript(m.script + "wait 1\n"), scratch.path.string());
+    const TextFile text(scratch.path / "text.txt");
+    host::HeadlessHost host(ParseScript(m.script + "wait 1\n"), scratch.path.string(), ".", text.Fd());
     pc::Machine machine(host);
-    const Outcome o = RunWhole(machine, host, scratch.path);
+    const Outcome o = RunWhole(machine, host, text);
     const std::string name = m.name;
     if (name == "exit screen fade") {
       EXPECT_EQ(o.status, 0);

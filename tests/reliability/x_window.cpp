@@ -2,16 +2,20 @@
 // window, for the real-window tests.
 //   vorna-x-window close WINDOW   ask it to close, as a title bar's close button does
 //   vorna-x-window unfocus        give the keyboard focus to the desktop (the root window)
+//   vorna-x-window late-client    whether the display greets a client that
+//                                 connected while the last one left (status 0)
 #include <X11/Xlib.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "tests/window/x_session.h"
+
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: vorna-x-window close WINDOW | unfocus\n");
+  std::fprintf(stderr, "usage: vorna-x-window close WINDOW | unfocus | late-client\n");
   return 2;
 }
 
@@ -19,6 +23,12 @@ int Usage() {
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
+  if (std::strcmp(argv[1], "late-client") == 0 && argc == 2) {
+    const char* name = std::getenv("DISPLAY");
+    const auto refused = xtest::LateClientRefused(name != nullptr ? name : "");
+    if (refused) std::fprintf(stderr, "vorna-x-window: %s\n", refused->c_str());
+    return refused ? 1 : 0;
+  }
   const bool close = std::strcmp(argv[1], "close") == 0 && argc == 3;
   const bool unfocus = std::strcmp(argv[1], "unfocus") == 0 && argc == 2;
   if (!close && !unfocus) return Usage();

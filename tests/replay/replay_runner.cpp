@@ -1,6 +1,8 @@
 // Runs vorna-replay as a separate process.
 #include "tests/replay/replay_runner.h"
 
+#include <png.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,6 +57,19 @@ Result Run(const std::vector<std::string>& args, const std::string& script,
   r.out = ReadFile(outPath);
   r.err = ReadFile(errPath);
   return r;
+}
+
+std::vector<uint8_t> ReadPng(const std::filesystem::path& path, int& width, int& height) {
+  width = height = 0;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) return {};
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  return rgb;
 }
 
 }  // namespace replay

@@ -1,6 +1,7 @@
 // Runs vorna-replay as a separate process, the way the end-to-end tests use it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ Result Run(const std::vector<std::string>& args, const std::string& script,
            const std::filesystem::path& scratch);
 
 std::string ReadFile(const std::filesystem::path& path);
+
+// A PNG file's pixels as RGB, three bytes a pixel, rows from the top; empty
+// (and width and height 0) when it cannot be read.
+std::vector<uint8_t> ReadPng(const std::filesystem::path& path, int& width, int& height);
 
 // A fresh scratch folder, removed with the object.
 struct Scratch {

@@ -13,6 +13,7 @@
 #include "input/mouse.h"
 #include "pc/machine.h"
 #include "shell/article_page.h"
+#include "shell/catalogue.h"
 #include "shell/content.h"
 #include "shell/reader.h"
 #include "shell/screen_layout.h"
@@ -31,47 +32,36 @@ constexpr uint8_t kBackground = 0;
 // The page-number box, every pixel DrawPageLabel may touch.
 constexpr int kBoxLeft = 49, kBoxRight = 78, kBoxTop = 180, kBoxBottom = 196;
 
-// The catalogue: for every page the y of its first and last line
+// The shell's catalogue: for every page the y of its first and last line
 // that has text on it.
 struct CataloguePage {
   int firstY, lastY;
 };
 struct CatalogueArticle {
   int section, entry;
-  const char* title;
+  std::string title;
   std::vector<CataloguePage> pages;
+  uint8_t indentedPages;
 };
 
 const std::vector<CatalogueArticle>& Catalogue() {
-  static const std::vector<CatalogueArticle> catalogue = {
-      {1, 1, "Od redakcji", {{47, 166}, {54, 166}, {54, 159}, {54, 166}}},
-      {2, 1, "Metody kompresji", {{47, 159}, {54, 166}}},
-      {2, 2, "Wirusy !", {{47, 159}, {54, 166}, {54, 145}}},
-      {2, 3, "Sortowanie", {{47, 152}, {61, 166}, {54, 117}}},
-      {2, 4, "Programowanie VGA", {{47, 159}, {54, 166}, {54, 166}}},
-      {3, 1, "Rise of the Triad", {{47, 159}, {54, 166}}},
-      {3, 2, "Rally Championship", {{47, 159}, {54, 138}}},
-      {3, 3, "Battle Isle 2", {{47, 159}, {54, 138}}},
-      {3, 4, "Wings of glory", {{47, 159}, {54, 131}}},
-      {3, 5, "Newsy", {{47, 159}, {54, 103}}},
-      {3, 6, "TOP 10", {{47, 159}, {54, 124}}},
-      {4, 1, "Norton Commander v5.0", {{47, 159}, {54, 159}}},
-      {4, 2, "BitCom for Windows", {{47, 159}, {54, 138}}},
-      {4, 3, "Sharewarowe rodzynki",
-       {{47, 159}, {54, 159}, {54, 166}, {61, 166}, {61, 166}, {61, 166}, {54, 89}}},
-      {4, 4, "Conversion Artist", {{47, 159}, {54, 124}}},
-      {5, 1, "Radiowy shit !", {{47, 159}, {54, 159}}},
-      {5, 2, "Moja lekcja informy", {{47, 159}, {54, 152}}},
-      {5, 3, "Grypsy", {{47, 159}, {54, 166}, {54, 166}, {54, 68}}},
-      {5, 4, "Dowcipy", {{47, 159}, {54, 166}, {54, 166}, {54, 166}, {54, 145}}},
-      {6, 1, "Greety", {{47, 166}}},
-  };
+  static const std::vector<CatalogueArticle> catalogue = [] {
+    std::vector<CatalogueArticle> out;
+    for (const shell::CatalogueEntry& e : shell::Catalogue()) {
+      CatalogueArticle a{e.section, e.entry, std::string(e.title), {}, e.indentedPages};
+      for (size_t p = 0; p < e.pageCount; ++p) {
+        a.pages.push_back({shell::SlotY(e.pages[p].firstSlot), shell::SlotY(e.pages[p].lastSlot)});
+      }
+      out.push_back(std::move(a));
+    }
+    return out;
+  }();
   return catalogue;
 }
 
 // Where the lines of a page must start: 39, except the indented reviews.
 int ExpectedX(const CatalogueArticle& a, int page, int slot) {
-  const bool indented = a.section == 4 && a.entry == 3 && (page == 4 || page == 5);
+  const bool indented = ((a.indentedPages >> (page - 1)) & 1) != 0;
   return indented && slot >= 3 ? 37 : 39;
 }
 
@@ -249,10 +239,28 @@ TEST_F(ArticlePageTest, APageKeepsTheCursorAndEndsWithThePause) {
 
 // --- The reader's pace ---------------------------------------------------------------
 
-// Holds Right in "Sharewarowe rodzynki" (seven pages) for a while and records
-// every page the reader draws. Each background refresh makes driver calls, so
-// a service point sees the bare box before every label is drawn: a label that
-// follows a bare box is one ShowArticlePage.
+// A way to ask for the next page: the Right arrow or the next-page button.
+struct PageWay {
+  const char* what;
+  void (*press)(pc::Machine&);
+  void (*release)(pc::Machine&);
+};
+
+const PageWay kPageWays[] = {
+    {"Right arrow", [](pc::Machine& m) { m.keyboard.Send(0xE0), m.keyboard.Send(0x4D); },
+     [](pc::Machine& m) { m.keyboard.Send(0xE0), m.keyboard.Send(0xCD); }},
+    {"next-page button",
+     [](pc::Machine& m) {
+       m.mouse.MoveTo(312, 186);
+       m.mouse.SetButtons(1);
+     },
+     [](pc::Machine& m) { m.mouse.SetButtons(0); }},
+};
+
+// Holds a page step in "Sharewarowe rodzynki" (seven pages) for a while and
+// records every page the reader draws. Each background refresh makes driver
+// calls, so a service point sees the bare box before every label is drawn: a
+// label that follows a bare box is one ShowArticlePage.
 class ReaderPaceTest : public ArticlePageTest {
  protected:
   struct Drawn {
@@ -260,7 +268,13 @@ class ReaderPaceTest : public ArticlePageTest {
     int page;
   };
 
-  std::vector<Drawn> HoldRight(pc::Nanos hold) {
+  // The presses (from, to) count from the first, which comes 500 ms after the reader began.
+  std::vector<Drawn> Hold(const PageWay& way, const std::vector<std::pair<pc::Nanos, pc::Nanos>>& presses) {
+    machine = std::make_unique<pc::Machine>(host);
+    pc::MakeCurrent(machine.get());
+    testing_support::ResetModules();
+    shell::Shell = shell::ShellState{};
+    host.now = 0;
     std::vector<std::pair<pc::Nanos, int>> seen;
     pc::Nanos pressed = -1;
     RunProgram([&] {
@@ -283,26 +297,27 @@ class ReaderPaceTest : public ArticlePageTest {
         }
         return -1;
       };
-      const pc::Nanos start = host.now;
-      bool released = false, left = false;
+      const pc::Nanos start = host.now + 500 * pc::kMillisecond;
+      size_t next = 0;  // the press or release due next: press i is 2i, its release 2i + 1
+      bool left = false;
       int last = -1;
       host.onPump = [&](pc::Machine& m) {
         const pc::Nanos now = host.now;
-        if (pressed < 0 && now >= start + 500 * pc::kMillisecond) {
-          pressed = now;
-          m.keyboard.Send(0xE0);
-          m.keyboard.Send(0x4D);
-          m.InputChanged();
-        } else if (pressed >= 0 && !released && now >= pressed + hold) {
-          released = true;
-          m.keyboard.Send(0xE0);
-          m.keyboard.Send(0xCD);
-          m.InputChanged();
-        } else if (released && !left && now >= pressed + hold + 500 * pc::kMillisecond) {
+        if (next < 2 * presses.size()) {
+          const auto& [from, to] = presses[next / 2];
+          const pc::Nanos base = pressed < 0 ? start : pressed;
+          if (next % 2 == 0 && now >= base + from) {
+            if (pressed < 0) pressed = now;
+            way.press(m);
+            ++next;
+          } else if (next % 2 == 1 && now >= pressed + to) {
+            way.release(m);
+            ++next;
+          }
+        } else if (!left && now >= pressed + presses.back().second + 500 * pc::kMillisecond) {
           left = true;  // Up: back to the section menu, the reader returns
           m.keyboard.Send(0xE0);
           m.keyboard.Send(0x48);
-          m.InputChanged();
         }
         const int k = shown(m.vga.Memory());
         if (k > 0 && last == 0) seen.emplace_back(now, k);
@@ -318,39 +333,70 @@ class ReaderPaceTest : public ArticlePageTest {
   }
 };
 
-TEST_F(ReaderPaceTest, AHeldKeyStepsOnePagePerPause) {
+TEST_F(ReaderPaceTest, APressTurnsOnePageAndOnlyAHeldOneRepeats) {
   constexpr pc::Nanos kFrame = pc::kSecond / 70;
   const pc::Nanos pause = pc::Nanos{shell::kPauseMicroseconds} * pc::kMicrosecond;
+  const pc::Nanos delay = pc::Nanos{shell::kRepeatDelayMicroseconds} * pc::kMicrosecond;
   const struct {
     const char* hold;
     pc::Nanos length;
     std::vector<int> pages;  // every page drawn from the press on
   } cases[] = {
-      {"a tap of two frames", 2 * kFrame, {2}},
-      {"just under the pause", pause - 10 * pc::kMillisecond, {2}},
-      {"just over the pause", pause + 10 * pc::kMillisecond, {2, 3}},
-      {"just over two pauses", 2 * pause + 10 * pc::kMillisecond, {2, 3, 4}},
-      // 70 frames: the last page is reached and drawn again while held.
-      {"one second", 70 * kFrame, {2, 3, 4, 5, 6, 7, 7}},
+      {"one frame", kFrame, {2}},
+      {"0.2 s", 200 * pc::kMillisecond, {2}},
+      {"0.39 s", 390 * pc::kMillisecond, {2}},
+      {"just over the delay", delay + 10 * pc::kMillisecond, {2, 3}},
+      // Steps at 0, 0.4, 0.56, 0.72 and 0.88 s.
+      {"one second", pc::kSecond, {2, 3, 4, 5, 6}},
+      // The last page is reached and drawn again while held.
+      {"1.5 s", 1500 * pc::kMillisecond, {2, 3, 4, 5, 6, 7, 7, 7}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.hold);
-    machine = std::make_unique<pc::Machine>(host);
-    pc::MakeCurrent(machine.get());
-    testing_support::ResetModules();
-    host.now = 0;
-    const std::vector<Drawn> drawn = HoldRight(c.length);
-    // Page 1 was drawn before the press, at the reader's start.
-    ASSERT_FALSE(drawn.empty());
-    EXPECT_EQ(drawn.front().page, 1);
-    EXPECT_LT(drawn.front().at, 0);
-    std::vector<int> pages;
-    for (size_t i = 1; i < drawn.size(); ++i) {
-      pages.push_back(drawn[i].page);
-      // Redraws cost no time on this clock: the steps come one pause apart.
-      EXPECT_EQ(drawn[i].at, static_cast<pc::Nanos>(i - 1) * pause) << "page " << drawn[i].page;
+  for (const PageWay& way : kPageWays) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(way.what) + " held " + c.hold);
+      const std::vector<Drawn> drawn = Hold(way, {{0, c.length}});
+      // Page 1 was drawn before the press, at the reader's start.
+      ASSERT_FALSE(drawn.empty());
+      EXPECT_EQ(drawn.front().page, 1);
+      EXPECT_LT(drawn.front().at, 0);
+      std::vector<int> pages;
+      for (size_t i = 1; i < drawn.size(); ++i) {
+        pages.push_back(drawn[i].page);
+        // Redraws cost no time on this clock: the first step at the press, the
+        // second a delay later, the others one pause apart.
+        const pc::Nanos due = i == 1 ? 0 : delay + static_cast<pc::Nanos>(i - 2) * pause;
+        EXPECT_EQ(drawn[i].at, due) << "page " << drawn[i].page;
+      }
+      EXPECT_EQ(pages, c.pages);
     }
-    EXPECT_EQ(pages, c.pages);
+  }
+}
+
+TEST_F(ReaderPaceTest, QuickPressesTurnAPageEach) {
+  // A press released during the delay, and the next one a moment later: each
+  // is a fresh press of its own, however short the gap.
+  const pc::Nanos ms = pc::kMillisecond;
+  const struct {
+    const char* what;
+    std::vector<std::pair<pc::Nanos, pc::Nanos>> presses;
+    std::vector<int> pages;
+  } cases[] = {
+      {"five presses of 0.2 s, 50 ms apart",
+       {{0, 200 * ms}, {250 * ms, 450 * ms}, {500 * ms, 700 * ms}, {750 * ms, 950 * ms}, {1000 * ms, 1200 * ms}},
+       {2, 3, 4, 5, 6}},
+      {"presses of 0.3 s, one frame apart", {{0, 300 * ms}, {315 * ms, 615 * ms}, {630 * ms, 930 * ms}}, {2, 3, 4}},
+      // The second press is held: it repeats after a delay of its own.
+      {"a press, then one held for 0.7 s", {{0, 100 * ms}, {300 * ms, 1000 * ms}}, {2, 3, 4, 5}},
+  };
+  for (const PageWay& way : kPageWays) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(way.what) + ": " + c.what);
+      const std::vector<Drawn> drawn = Hold(way, c.presses);
+      ASSERT_FALSE(drawn.empty());
+      std::vector<int> pages;
+      for (size_t i = 1; i < drawn.size(); ++i) pages.push_back(drawn[i].page);
+      EXPECT_EQ(pages, c.pages);
+    }
   }
 }
 

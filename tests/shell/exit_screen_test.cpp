@@ -69,10 +69,6 @@ TEST(CreditsBoxTest, NicknameFieldsAndTheBanner) {
 class ExitScreenTest : public testing_support::MachineTest {};
 
 TEST_F(ExitScreenTest, FadesOutRestoresTextModeAndPrintsTheBox) {
-  char path[] = "/tmp/vorna-exit-XXXXXX";
-  const int fd = ::mkstemp(path);
-  ASSERT_GE(fd, 0);
-  machine->text.fd = fd;
   video::Pcx.LoadedPalette.fill(40);
   const video::Palette before = video::Pcx.LoadedPalette;
   RunProgram([] {
@@ -81,7 +77,6 @@ TEST_F(ExitScreenTest, FadesOutRestoresTextModeAndPrintsTheBox) {
   });
   machine->vga.traceLoads = true;
   EXPECT_EQ(RunProgram(shell::ShowExitScreen), 0);
-  ::close(fd);
   ASSERT_EQ(machine->vga.loads.size(), 101u);
   EXPECT_EQ(machine->vga.loads.front(), before);
   EXPECT_TRUE(std::all_of(machine->vga.loads.back().begin(), machine->vga.loads.back().end(),
@@ -91,12 +86,8 @@ TEST_F(ExitScreenTest, FadesOutRestoresTextModeAndPrintsTheBox) {
   EXPECT_EQ(machine->heap.Used(), 0u);
   std::string expected;
   for (const std::string& line : shell::CreditsBox()) expected += pc::Cp437ToUtf8(line) + "\n";
-  std::FILE* f = std::fopen(path, "rb");
-  std::string written(expected.size() + 16, '\0');
-  written.resize(std::fread(written.data(), 1, written.size(), f));
-  std::fclose(f);
-  std::remove(path);
-  EXPECT_EQ(written, expected);  // not a terminal: no clearing sequence
+  EXPECT_EQ(host.text, expected);
+  EXPECT_EQ(host.clears, 1) << "the screen is cleared before the box";
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ class ScreenLayoutTest : public testing_support::MachineTest {
 
   // The bytes reach the handler at the next service point, one interrupt each.
   void Press(const std::vector<uint8_t>& bytes) {
+    ForgetSeenInput();
     for (uint8_t b : bytes) machine->keyboard.Send(b);
     (void)pc::GetIntVec(0);
   }
@@ -99,6 +100,7 @@ class ScreenLayoutTest : public testing_support::MachineTest {
   // The reader's pointer and buttons as the driver sees them, then the
   // caller's once-per-pass MouseRead into the shell's stored position.
   void PointerAt(int x, int y, uint16_t buttons) {
+    ForgetSeenInput();
     machine->mouse.MoveTo(x, y);
     machine->mouse.SetButtons(buttons);
     input::MouseRead(Shell.MouseX, Shell.MouseY);
@@ -241,6 +243,7 @@ TEST_F(ScreenLayoutTest, TheStoredPositionCountsNotWhereThePointerIsNow) {
   RunWithKeyboard([&] {
     PointerAt(100, 100, 0);  // read while outside every rectangle
     machine->mouse.MoveTo(310, 185);  // then into next page, button down
+    ForgetSeenInput();
     machine->mouse.SetButtons(kLeft);
     EXPECT_FALSE(shell::HotSpotNextPage());
     input::MouseRead(Shell.MouseX, Shell.MouseY);
@@ -248,6 +251,7 @@ TEST_F(ScreenLayoutTest, TheStoredPositionCountsNotWhereThePointerIsNow) {
     // The other way round: read inside, then moved out; the button is fresh.
     machine->mouse.MoveTo(100, 100);
     EXPECT_TRUE(shell::HotSpotNextPage());
+    ForgetSeenInput();
     machine->mouse.SetButtons(0);
     EXPECT_FALSE(shell::HotSpotNextPage());
   });
@@ -296,7 +300,6 @@ TEST_F(ScreenLayoutTest, TheButtonIsAskedOnlyWhenTheStoredPositionIsInside) {
       Shell.MouseY = c.y;
       input::Mouse.Regs = pc::Registers{};
       input::Mouse.Regs.ax = 0xBEEF;
-      machine->InputChanged();  // fresh poll bookkeeping: one service point per call
       const int before = pumps;
       EXPECT_EQ(shell::HotSpotNextPage(), c.result);
       EXPECT_EQ(pumps - before, c.driverCalls);
@@ -488,7 +491,6 @@ TEST_F(ScreenLayoutTest, PauseTakesItsFixedTimeAndReadsNoInput) {
         m.keyboard.Send(0x4D);
         m.mouse.MoveTo(440, 190);
         m.mouse.SetButtons(kLeft);
-        m.InputChanged();
       }
     };
     input::Mouse.Regs.ax = 0xBEEF;

@@ -1,31 +1,32 @@
-// A machine for unit tests: virtual time that passes only while the program
-// waits, with no input and no screen, and a fixture that gives each test a
-// fresh machine and program-start module state.
+// A fixture that gives each unit test a fresh machine on the null host
+// (virtual time that passes only while the program waits, no input, no
+// screen) and program-start module state.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "host/null_host.h"
 #include "pc/machine.h"
 
 namespace testing_support {
 
-class TestHost : public pc::Host {
+// The null host with every failed open written down, as a front end would
+// report it to the reader.
+class RecordingHost : public host::NullHost {
  public:
-  pc::Nanos Now() override { return now; }
-  void Pump(pc::Machine& machine) override {
-    if (onPump) onPump(machine);
+  uint16_t OpenFile(std::string_view name, std::unique_ptr<pc::HostFile>& file) override {
+    const uint16_t code = NullHost::OpenFile(name, file);
+    if (code != 0) failures.emplace_back(std::string(name), code);
+    return code;
   }
-  void Sleep(pc::Machine&, pc::Nanos deadline) override;
-  void Frame(pc::Machine&) override { ++frames; }
-
-  pc::Nanos now = 0;
-  // A program that waits longer than this has hung: the run ends with status 124.
-  pc::Nanos limit = 600 * pc::kSecond;
-  int frames = 0;
-  std::function<void(pc::Machine&)> onPump;
+  std::vector<std::pair<std::string, int>> failures;
 };
 
 class MachineTest : public ::testing::Test {
@@ -35,8 +36,15 @@ class MachineTest : public ::testing::Test {
 
   // Runs `body` as the program's body on the machine: the exit status.
   int RunProgram(const std::function<void()>& body) { return machine->Run(body); }
+  // For tests of what the program makes of a state, not of how input comes:
+  // the next input passes at once, as if the program had long since seen
+  // the state before it.
+  void ForgetSeenInput() { machine->inputGate.Reset(); }
+  // The video module started with two pages, page 2 active: where drawing
+  // and picture loading are tested.
+  void OpenTwoPagesOnPage2();
 
-  TestHost host;
+  host::NullHost host;
   std::unique_ptr<pc::Machine> machine;
 };
 

@@ -17,11 +17,7 @@ using Point = std::pair<int, int>;
 class VideoTest : public testing_support::MachineTest {
  protected:
   void SetUp() override {
-    RunProgram([] {
-      video::VideoInit();
-      video::OpenVideo(2);
-    });
-    video::SetActivePage(2);
+    OpenTwoPagesOnPage2();
     page = video::Video.PageTable[2];
   }
 
@@ -194,7 +190,7 @@ TEST(DetectCpuTest, ProcessorClassesFollowTheProbe) {
       {{false, false, 0, true, false}, 5},      // 80486 or later, real mode
       {{false, false, 0, true, true}, 6},       // today's processors under a protected-mode system
   };
-  testing_support::TestHost host;
+  host::NullHost host;
   pc::Machine machine(host);
   pc::MakeCurrent(&machine);
   for (const Case& c : cases) {

@@ -10,14 +10,13 @@
 
 #include "tests/pictures/picture_files.h"
 #include "tests/replay/replay_runner.h"
+#include "tests/wave/wave_table.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr int16_t kTable50x10[50] = {10, 10, 10, 9,  9,  8,  7,  6,  5,  4,  3,  2,  1,  -1, -2, -3, -4,
-                                     -5, -6, -7, -8, -9, -9, -10, -10, -10, -10, -10, -9, -9, -8, -7, -6, -5,
-                                     -4, -3, -2, -1, 1,  2,  3,  4,  5,  6,  7,  8,  9,  9,  10, 10};
+using wave_test::UnderTheWave;
 
 struct Shot {
   Bytes pixels;  // screen memory, 64000 bytes
@@ -32,16 +31,6 @@ Shot ReadShot(const std::filesystem::path& path) {
   shot.pixels.assign(raw.begin(), raw.begin() + 64000);
   shot.dac.assign(raw.begin() + 64000, raw.end());
   return shot;
-}
-
-Bytes UnderTheWave(const Bytes& picture, int phase) {
-  Bytes frame(picture);
-  for (int y = 0; y < 200; ++y) {
-    const int entry = kTable50x10[(y + phase) % 50];
-    auto row = frame.begin() + y * 320;
-    std::rotate(row, row + (entry < 0 ? entry + 320 : entry), row + 320);
-  }
-  return frame;
 }
 
 std::set<int> PhasesShown(const Bytes& shot, const Bytes& picture) {

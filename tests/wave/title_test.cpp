@@ -14,6 +14,7 @@
 #include "pc/clock.h"
 #include "tests/pictures/picture_files.h"
 #include "tests/support/test_machine.h"
+#include "tests/wave/wave_table.h"
 #include "video/pcx.h"
 #include "video/title.h"
 #include "video/video.h"
@@ -22,10 +23,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-constexpr int16_t kTable50x10[50] = {10, 10, 10, 9,  9,  8,  7,  6,  5,  4,  3,  2,  1,  -1, -2, -3, -4,
-                                     -5, -6, -7, -8, -9, -9, -10, -10, -10, -10, -10, -9, -9, -8, -7, -6, -5,
-                                     -4, -3, -2, -1, 1,  2,  3,  4,  5,  6,  7,  8,  9,  9,  10, 10};
 
 // A screen state seen by the watcher, with the frame it was first seen in.
 struct Shown {
@@ -96,15 +93,7 @@ class TitleTest : public testing_support::MachineTest {
   }
 
   // The title picture under the amplitude-10 wave at phase p.
-  Bytes WaveFrame(int p) const {
-    Bytes frame(picture);
-    for (int y = 0; y < 200; ++y) {
-      const int entry = kTable50x10[(y + p) % 50];
-      auto row = frame.begin() + y * 320;
-      std::rotate(row, row + (entry < 0 ? entry + 320 : entry), row + 320);
-    }
-    return frame;
-  }
+  Bytes WaveFrame(int p) const { return wave_test::UnderTheWave(picture, p); }
 
   // The frame of the still picture, or -1 when it never came.
   int64_t StillFrame() const { return stillFrame; }
@@ -126,7 +115,6 @@ class TitleTest : public testing_support::MachineTest {
 void SendOnceInstalled(pc::Machine& m, const Bytes& bytes, bool& sent) {
   if (sent || input::Keyboard.NotInstalled != 0) return;
   for (uint8_t b : bytes) m.keyboard.Send(b);
-  m.InputChanged();
   sent = true;
 }
 
@@ -202,7 +190,7 @@ TEST_F(TitleTest, OnlyTheKeysOfTheTablesAndTheLeftButtonEndTheTitle) {
       {"Ctrl", {0x1D}, 0, false},
       {"right Ctrl", {0xE0, 0x1D}, 0, false},
       {"Alt", {0x38}, 0, false},
-      {"A pressed and released between two looks", {0x1E, 0x9E}, 0, false},
+      {"A pressed and released between two looks", {0x1E, 0x9E}, 0, true},
       {"right button", {}, 2, false},
       {"middle button", {}, 4, false},
       {"Space", {0x39}, 0, true},
@@ -221,11 +209,9 @@ TEST_F(TitleTest, OnlyTheKeysOfTheTablesAndTheLeftButtonEndTheTitle) {
       if (frame == 10) {
         for (uint8_t b : c.bytes) m.keyboard.Send(b);
         m.mouse.SetButtons(c.buttons);
-        m.InputChanged();
       }
       if (frame == 40) {  // the way out for the inputs that do not end it
         m.keyboard.Send(0x39);
-        m.InputChanged();
       }
     };
     ASSERT_EQ(RunTitle(), 0) << c.what;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/test_machine.h"
+#include "tests/wave/wave_table.h"
 #include "video/video.h"
 #include "video/wave.h"
 
@@ -16,10 +17,7 @@ namespace {
 
 using Row = std::vector<uint8_t>;
 
-// The amplitude-10 table of period 50, entries 0..49.
-constexpr int16_t kTable50x10[50] = {10, 10, 10, 9,  9,  8,  7,  6,  5,  4,  3,  2,  1,  -1, -2, -3, -4,
-                                     -5, -6, -7, -8, -9, -9, -10, -10, -10, -10, -10, -9, -9, -8, -7, -6, -5,
-                                     -4, -3, -2, -1, 1,  2,  3,  4,  5,  6,  7,  8,  9,  9,  10, 10};
+using wave_test::kTable50x10;
 
 Row RotatedLeft(Row row, int s) {
   std::rotate(row.begin(), row.begin() + s, row.end());

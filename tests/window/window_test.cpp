@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -12,7 +13,9 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "host/screen_geometry.h"
 #include "tests/window/x_session.h"
 
 namespace {
@@ -22,35 +25,14 @@ using xtest::Display;
 using xtest::Geometry;
 using xtest::Screenshot;
 
-// The classic arrow as the reader must see it: 'X' black, 'o' white.
-constexpr std::array<const char*, 16> kArrow = {
-    "XX",        "XoX",        "XooX",       "XoooX",     "XooooX",   "XoooooX",
-    "XooooooX",  "XoooooooX",  "XooooooooX", "XoooooXXXXX", "XooXooX", "XoX.XooX",
-    "XX..XooX",  ".....XooX",  ".....XooX",  "......XX",
-};
+using host::kCursorArrow;
+constexpr auto Letterbox = host::FitLetterbox;
+using Box = host::PictureBox;
 
-struct Box {
-  int x, y, w, h;  // the picture inside the window
-};
-
-// The largest centred 4:3 rectangle: where the host puts the picture.
-Box Letterbox(int w, int h) {
-  Box b{0, 0, w, h};
-  if (w * 3 > h * 4) {
-    b.w = h * 4 / 3;
-  } else {
-    b.h = w * 3 / 4;
-  }
-  b.x = (w - b.w) / 2;
-  b.y = (h - b.h) / 2;
-  return b;
-}
-
-// Driver units of a window point, clamped to the picture.
+// Driver units of a window point, clamped to the picture: as the host reckons them.
 std::pair<int, int> ToDriver(const Box& b, int x, int y) {
-  const int dx = static_cast<int>(std::floor((x + 0.5 - b.x) * 640 / b.w));
-  const int dy = static_cast<int>(std::floor((y + 0.5 - b.y) * 200 / b.h));
-  return {std::clamp(dx, 0, 639), std::clamp(dy, 0, 199)};
+  const host::DriverPoint d = host::OutputToDriver(b, x + 0.5, y + 0.5);
+  return {d.x, d.y};
 }
 
 // True when every visible cell of the arrow with its tip at picture pixel
@@ -59,8 +41,8 @@ bool ArrowAt(const Screenshot& s, const Geometry& win, int col, int row, std::st
   const Box b = Letterbox(win.width, win.height);
   int checked = 0;
   for (int r = 0; r < 16; ++r) {
-    for (int c = 0; kArrow[static_cast<size_t>(r)][c] != '\0'; ++c) {
-      const char cell = kArrow[static_cast<size_t>(r)][c];
+    for (int c = 0; kCursorArrow[static_cast<size_t>(r)][c] != '\0'; ++c) {
+      const char cell = kCursorArrow[static_cast<size_t>(r)][c];
       if (cell == '.' || col + c >= 320 || row + r >= 200) continue;
       const int sx = win.x + b.x + static_cast<int>((col + c + 0.5) * b.w / 320);
       const int sy = win.y + b.y + static_cast<int>((row + r + 0.5) * b.h / 200);
@@ -211,6 +193,151 @@ TEST_F(WindowTest, CursorFollowsThePointerAndEscEndsTheProgramWithStatus0) {
   display->Xdotool({"keyup", "Escape"});
   ASSERT_TRUE(status) << "still running after Esc; it said: " << Log();
   EXPECT_EQ(*status, 0) << Log();
+}
+
+// --- Quick input: press and release at once, as xdotool click and key send them
+
+class QuickInputWindowTest : public WindowTest {
+ protected:
+  // Starts the magazine and waits for its window; false when none came.
+  bool Start(const std::vector<std::string>& env = {}) {
+    std::vector<std::string> all = {"DISPLAY=" + display->Name(), "SDL_VIDEODRIVER=x11"};
+    all.insert(all.end(), env.begin(), env.end());
+    program = xtest::Child({VORNA_BINARY}, all, VORNA_RUN_DIR, (scratch / "vorna.log").string());
+    // By its process: the window of a run just ended may not have gone yet.
+    return Eventually(
+        [&] {
+          const auto out =
+              display->Xdotool({"search", "--onlyvisible", "--pid", std::to_string(program.Pid()), "--name", "^VORNA #0$"});
+          if (!out || out->empty()) return false;
+          window = out->substr(0, out->find('\n'));
+          win = display->WindowGeometry(window);
+          return win.has_value();
+        },
+        30s);
+  }
+  // The screen point of a mouse-driver position.
+  std::pair<int, int> Screen(int dx, int dy) const {
+    const Box b = Letterbox(win->width, win->height);
+    return {win->x + b.x + static_cast<int>((dx + 0.5) * b.w / 640),
+            win->y + b.y + static_cast<int>((dy + 0.5) * b.h / 200)};
+  }
+  bool MoveTo(int dx, int dy) {
+    const auto [x, y] = Screen(dx, dy);
+    return display->Xdotool({"mousemove", std::to_string(x), std::to_string(y)}).has_value();
+  }
+  // The window's picture, without the arrow's box at the pointer (the
+  // pointer stays where it is, so the arrow is the same in every shot).
+  std::vector<uint8_t> Picture() {
+    const auto s = Shoot();
+    if (!s) return {};
+    std::vector<uint8_t> out;
+    for (int y = win->y; y < win->y + win->height; ++y) {
+      const auto* row = &s->rgb[(static_cast<size_t>(y) * static_cast<size_t>(s->width) + static_cast<size_t>(win->x)) * 3];
+      out.insert(out.end(), row, row + static_cast<ptrdiff_t>(win->width) * 3);
+    }
+    return out;
+  }
+  // Waits until the picture differs from `before` and then holds still for a
+  // moment: the screen the input led to.
+  std::vector<uint8_t> NextStill(const std::vector<uint8_t>& before, std::chrono::milliseconds timeout) {
+    std::vector<uint8_t> now, last;
+    Eventually(
+        [&] {
+          now = Picture();
+          const bool still = !now.empty() && now == last && now != before;
+          last = now;
+          return still;
+        },
+        timeout);
+    return now != before && now == last ? now : std::vector<uint8_t>{};
+  }
+
+  std::string window;
+  std::optional<Geometry> win;
+};
+
+TEST_F(QuickInputWindowTest, EveryClickOnTheTitleEndsIt) {
+  // The title waves until a key or the button; its fade ends in a black
+  // frame, which the frame trace marks. The click comes once the title is on
+  // the screen, as a reader's would: SDL may map the window a second time
+  // when it sets up its renderer, and a click before that lands elsewhere.
+  for (int run = 0; run < 10; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run + 1));
+    ASSERT_TRUE(Start({"VORNA_TRACE_FRAMES=1"})) << "no window; the program said: " << Log();
+    ASSERT_TRUE(MoveTo(320, 100));
+    ASSERT_TRUE(Eventually(
+        [&] {
+          const auto p = Picture();
+          return std::any_of(p.begin(), p.end(), [](uint8_t v) { return v > 40; });
+        },
+        10s))
+        << "the title never showed; the program said: " << Log();
+    ASSERT_TRUE(display->Xdotool({"click", "1"}));
+    EXPECT_TRUE(Eventually([&] { return Log().find(" blank") != std::string::npos; }, 15s))
+        << "the title did not end on the click; the program said: " << Log();
+    program.Kill();
+    program = xtest::Child();
+    std::filesystem::remove(scratch / "vorna.log");
+  }
+}
+
+TEST_F(QuickInputWindowTest, EveryClickOnABulletAndEveryKeyInAnArticleIsSeen) {
+  ASSERT_TRUE(Start()) << "no window; the program said: " << Log();
+  ASSERT_TRUE(MoveTo(600, 120));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(display->Xdotool({"keydown", "space"}));
+  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(display->Xdotool({"keyup", "space"}));
+  // The main menu, waiting: the program parks the cursor, so take the pointer
+  // to a place of our own before each picture.
+  std::this_thread::sleep_for(4s);
+  ASSERT_TRUE(MoveTo(600, 120));
+  const auto mainMenu = NextStill({}, 10s);
+  ASSERT_FALSE(mainMenu.empty()) << Log();
+
+  for (int click = 0; click < 10; ++click) {
+    SCOPED_TRACE("click " + std::to_string(click + 1));
+    ASSERT_TRUE(MoveTo(236, 82));  // the bullet of "Kacik kodera"
+    ASSERT_TRUE(display->Xdotool({"click", "1"}));
+    ASSERT_TRUE(MoveTo(600, 120));
+    const auto menu = NextStill(mainMenu, 5s);
+    ASSERT_FALSE(menu.empty()) << "the click on the bullet was not seen";
+    ASSERT_TRUE(MoveTo(442, 186));  // back to the main menu
+    ASSERT_TRUE(display->Xdotool({"click", "1"}));
+    ASSERT_TRUE(MoveTo(600, 120));
+    ASSERT_EQ(NextStill(menu, 5s), mainMenu) << "the click on the main-menu button was not seen";
+  }
+
+  // "Sharewarowe rodzynki", seven pages: six taps of Right, then four of Left.
+  ASSERT_TRUE(MoveTo(236, 102));
+  ASSERT_TRUE(display->Xdotool({"click", "1"}));
+  ASSERT_TRUE(MoveTo(600, 120));
+  const auto section = NextStill(mainMenu, 5s);
+  ASSERT_FALSE(section.empty());
+  ASSERT_TRUE(MoveTo(236, 92));
+  ASSERT_TRUE(display->Xdotool({"click", "1"}));
+  ASSERT_TRUE(MoveTo(600, 120));
+  auto page = NextStill(section, 5s);
+  ASSERT_FALSE(page.empty());
+  std::vector<std::vector<uint8_t>> pages{page};
+  for (int tap = 0; tap < 10; ++tap) {
+    SCOPED_TRACE("tap " + std::to_string(tap + 1));
+    const bool right = tap < 6;
+    ASSERT_TRUE(display->Xdotool({"key", right ? "Right" : "Left"}));
+    page = NextStill(page, 5s);
+    ASSERT_FALSE(page.empty()) << "the tap was not seen";
+    if (right) {
+      pages.push_back(page);
+    } else {
+      EXPECT_EQ(page, pages[static_cast<size_t>(6 - (tap - 5))]) << "not one page back";
+    }
+  }
+  ASSERT_TRUE(display->Xdotool({"keydown", "Escape"}));
+  const auto status = program.WaitFor(30s);
+  display->Xdotool({"keyup", "Escape"});
+  ASSERT_TRUE(status) << Log();
+  EXPECT_EQ(*status, 0);
 }
 
 }  // namespace

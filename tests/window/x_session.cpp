@@ -4,9 +4,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -126,10 +131,85 @@ std::optional<int> Child::WaitFor(std::chrono::milliseconds timeout) {
 
 void Child::Kill() {
   if (pid_ < 0) return;
-  ::kill(-pid_, SIGKILL);  // its own process group, started above
-  ::kill(pid_, SIGKILL);
-  (void)Reap(pid_, std::chrono::seconds(5));
+  // SIGTERM first: an X server then removes its socket file in /tmp/.X11-unix.
+  ::kill(pid_, SIGTERM);
+  if (!Reap(pid_, std::chrono::seconds(3))) {
+    ::kill(-pid_, SIGKILL);  // its own process group, started above
+    ::kill(pid_, SIGKILL);
+    (void)Reap(pid_, std::chrono::seconds(5));
+  }
   pid_ = -1;
+}
+
+namespace {
+
+// A connection to the display's socket, no X library: the greeting is asked
+// for only when the caller says so.
+class RawClient {
+ public:
+  explicit RawClient(const std::string& display) {
+    const std::string number = display.substr(display.find(':') + 1);
+    const std::string path = "/tmp/.X11-unix/X" + number.substr(0, number.find('.'));
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) {
+      error_ = std::string("socket: ") + std::strerror(errno);
+      return;
+    }
+    // The abstract name first, as libxcb tries it, then the socket file.
+    for (const bool abstract : {true, false}) {
+      sockaddr_un a{};
+      a.sun_family = AF_UNIX;
+      const size_t skip = abstract ? 1 : 0;
+      std::memcpy(a.sun_path + skip, path.data(), std::min(path.size(), sizeof a.sun_path - 1 - skip));
+      const auto len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + skip + path.size());
+      if (::connect(fd_, reinterpret_cast<sockaddr*>(&a), len) == 0) return;
+    }
+    error_ = "cannot connect to " + path + ": " + std::strerror(errno);
+  }
+  ~RawClient() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  RawClient(const RawClient&) = delete;
+  RawClient& operator=(const RawClient&) = delete;
+
+  // Sends the connection setup (little-endian, protocol 11.0, no
+  // authorization) and reads the server's first answer.
+  std::optional<std::string> Greet() {
+    if (!error_.empty()) return error_;
+    const unsigned char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    if (::send(fd_, setup, sizeof setup, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof setup)) {
+      return std::string("setup not sent: ") + std::strerror(errno);
+    }
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, 10000) <= 0) return std::string("no answer to the setup in 10 s");
+    unsigned char answer[8 + 256];
+    const ssize_t n = ::recv(fd_, answer, sizeof answer, 0);
+    if (n < 0) return std::string("connection dropped: ") + std::strerror(errno);
+    if (n == 0) return std::string("connection closed without an answer");
+    if (answer[0] == 1) return std::nullopt;
+    const size_t reason = n >= 8 ? std::min<size_t>(answer[1], static_cast<size_t>(n) - 8) : 0;
+    return "refused: " + std::string(reinterpret_cast<char*>(answer) + 8, reason);
+  }
+
+ private:
+  int fd_ = -1;
+  std::string error_;
+};
+
+}  // namespace
+
+std::optional<std::string> LateClientRefused(const std::string& display) {
+  std::optional<RawClient> first;
+  first.emplace(display);
+  if (auto why = first->Greet()) return "the first client: " + *why;
+  RawClient second(display);
+  // Time for the server to take the second connection in, then for it to
+  // see the first one go.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  first.reset();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  if (auto why = second.Greet()) return "the second client, after the first left: " + *why;
+  return std::nullopt;
 }
 
 Display::Display(int width, int height) {
@@ -138,7 +218,11 @@ Display::Display(int width, int height) {
   int fds[2];
   if (::pipe(fds) != 0) throw std::runtime_error("pipe");
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  // -displayfd: the server picks a free display number and writes it here.
+  // -displayfd: the server picks a free display number and writes it here,
+  // once it listens; it binds the number's abstract socket first, which no
+  // live server of anyone's can hold, so servers side by side never share
+  // one. -noreset: a server that resets when its last client leaves drops
+  // the clients it has taken in but not yet greeted.
   server_.pid_ = Spawn({*xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten",
                         "tcp", "-noreset"},
                        {}, "", -1, -1, fds[1]);

@@ -58,6 +58,13 @@ struct Geometry {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
+// Whether the X server of `display` (":N") still greets a client that
+// connected while another one was its last: the first connects, the second
+// connects and waits, the first leaves, then the second asks for its
+// greeting. A server that resets when its last client leaves drops the
+// second one. nullopt when greeted, else what went wrong.
+std::optional<std::string> LateClientRefused(const std::string& display);
+
 // Xvfb on a display number of its own choosing; ended with the object.
 class Display {
  public:

@@ -9,12 +9,14 @@
 #include <system_error>
 
 #include "compiler.h"
+#include "translation.h"
 
 namespace {
 
 int Usage() {
-  std::cerr << "usage: contentc [--partial] <content folder> <output .cpp>\n"
-               "  --partial  let articles without a file through as blank pages\n";
+  std::cerr << "usage: contentc [--partial] [--english <folder>] <content folder> <output .cpp>\n"
+               "  --partial  let articles without a file through as blank pages\n"
+               "  --english  check the English translations in that folder too\n";
   return 2;
 }
 
@@ -24,11 +26,14 @@ int main(int argc, char** argv) {
   bool partial = false;
   std::filesystem::path folder;
   std::filesystem::path output;
+  std::filesystem::path english;
   int positional = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--partial") {
       partial = true;
+    } else if (arg == "--english" && i + 1 < argc) {
+      english = argv[++i];
     } else if (arg.starts_with("-")) {
       return Usage();
     } else if (positional == 0) {
@@ -43,7 +48,8 @@ int main(int argc, char** argv) {
   }
   if (positional != 2) return Usage();
 
-  const contentc::CompileResult result = contentc::CompileContent(folder, partial);
+  contentc::CompileResult result = contentc::CompileContent(folder, partial);
+  if (!english.empty()) contentc::CheckTranslations(result, english, partial, result.errors);
   if (!result.errors.empty()) {
     for (const contentc::Diagnostic& d : result.errors) {
       std::cerr << contentc::FormatDiagnostic(d) << '\n';

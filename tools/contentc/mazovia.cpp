@@ -1,31 +1,18 @@
-// The magazine's character set: source characters to Mazovia bytes, what the
-// font can draw, and the pen advances of the text writer.
+// The magazine's character set: source characters to Mazovia bytes, and what
+// the font can draw, from the text writer's own tables and the built-in font.
 #include "mazovia.h"
 
-#include <array>
+#include <cstddef>
+
+#include "text/builtin_font.h"
+#include "text/mag_letters.h"
+#include "text/mag_text.h"
 
 namespace contentc {
-namespace {
-
-struct PolishLetter {
-  char32_t unicode;
-  uint8_t code;
-};
-
-constexpr std::array<PolishLetter, 18> PolishLetters = {{
-    {U'ą', 0x86}, {U'ć', 0x8D}, {U'ę', 0x91}, {U'ł', 0x92}, {U'ń', 0xA4}, {U'ó', 0xA2},
-    {U'ś', 0x9E}, {U'ź', 0xA6}, {U'ż', 0xA7}, {U'Ą', 0x8F}, {U'Ć', 0x95}, {U'Ę', 0x90},
-    {U'Ł', 0x9C}, {U'Ń', 0xA5}, {U'Ó', 0xA3}, {U'Ś', 0x98}, {U'Ź', 0xA0}, {U'Ż', 0xA1},
-}};
-
-// The eight letters the writer composes from a Latin glyph and an accent pixel.
-constexpr std::array<uint8_t, 8> ComposedCodes = {0x86, 0x8D, 0x91, 0x92, 0x9E, 0xA2, 0xA4, 0xA7};
-
-}  // namespace
 
 std::optional<uint8_t> MazoviaCode(char32_t c) {
   if (c >= 0x20 && c <= 0x7E) return static_cast<uint8_t>(c);
-  for (const PolishLetter& letter : PolishLetters) {
+  for (const text::PolishLetter& letter : text::kPolishLetters) {
     if (letter.unicode == c) return letter.code;
   }
   return std::nullopt;
@@ -33,35 +20,17 @@ std::optional<uint8_t> MazoviaCode(char32_t c) {
 
 char32_t MazoviaToUnicode(uint8_t code) {
   if (code >= 0x20 && code <= 0x7E) return code;
-  for (const PolishLetter& letter : PolishLetters) {
+  for (const text::PolishLetter& letter : text::kPolishLetters) {
     if (letter.code == code) return letter.unicode;
   }
   return U'\uFFFD';
 }
 
 bool IsDrawable(uint8_t code) {
-  if (code == 0x20) return true;
-  // The font covers "!" to "z" except the ampersand; braces, bar and tilde have no glyph.
-  if (code >= 0x21 && code <= 0x7A) return code != 0x26;
-  for (uint8_t composed : ComposedCodes) {
-    if (composed == code) return true;
-  }
-  return false;
-}
-
-int MagAdvance(uint8_t code) {
-  switch (code) {
-    case 'W': case 'm': case 'M': case 0xA4: case 'w':
-      return 6;
-    case 'i': case 'I': case '1':
-      return 2;
-    case 'z':
-      return 3;
-    case 'n': case 'N':
-      return 5;
-    default:
-      return 4;
-  }
+  // The blank is meant to show nothing; the bullet and the composed letters
+  // are the writer's own; everything else shows when the built-in font has a glyph for it.
+  if (code == ' ' || code == text::kBulletCode || text::kComposedIndex[code] != 0) return true;
+  return code != 0 && text::BuiltinFont[static_cast<size_t>(code - 1)] != 0;
 }
 
 DecodedText DecodeUtf8(std::string_view text) {

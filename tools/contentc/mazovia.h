@@ -1,5 +1,5 @@
-// The magazine's character set: source characters to Mazovia bytes, what the
-// font can draw, and the pen advances of the text writer.
+// The magazine's character set: source characters to Mazovia bytes, and what
+// the font can draw.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +20,6 @@ char32_t MazoviaToUnicode(uint8_t code);
 // True when the text writer shows the byte: a font glyph, a composed Polish
 // letter, the "^" bullet, or the blank (which is meant to show nothing).
 bool IsDrawable(uint8_t code);
-
-// Pixels the text writer moves the pen after drawing the byte.
-int MagAdvance(uint8_t code);
 
 // One Unicode character decoded from UTF-8, or an error for a bad sequence.
 struct DecodedText {

@@ -1,14 +1,15 @@
 // fontsheet: draws every glyph of the built-in font with its code and width,
 // and sample magazine lines, on two video pages and writes them as a PNG.
-#include <png.h>
-
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/null_host.h"
+#include "host/png_writer.h"
 #include "pc/machine.h"
 #include "text/font.h"
+#include "text/mag_letters.h"
 #include "text/mag_text.h"
 #include "video/video.h"
 
@@ -25,12 +26,15 @@ constexpr uint8_t kWidthBox = 17;
 constexpr uint8_t kCellLine = 18;
 constexpr uint8_t kCaption = 11;
 
-void SetColour(std::vector<png_color>& palette, uint8_t index, uint8_t r, uint8_t g, uint8_t b) {
-  palette[index] = png_color{r, g, b};
+// 256 colours of red, green, blue.
+void SetColour(std::vector<uint8_t>& palette, uint8_t index, uint8_t r, uint8_t g, uint8_t b) {
+  palette[index * 3u] = r;
+  palette[index * 3u + 1] = g;
+  palette[index * 3u + 2] = b;
 }
 
-std::vector<png_color> SheetPalette() {
-  std::vector<png_color> palette(256, png_color{0, 0, 0});
+std::vector<uint8_t> SheetPalette() {
+  std::vector<uint8_t> palette(256 * 3, 0);
   SetColour(palette, kBackground, 16, 20, 40);
   SetColour(palette, kCodeColour, 120, 130, 150);
   SetColour(palette, kWidthColour, 110, 200, 120);
@@ -47,20 +51,11 @@ std::vector<png_color> SheetPalette() {
 
 // The sample lines are written in UTF-8 here and drawn as Mazovia bytes.
 std::string ToMazovia(std::u32string_view line) {
-  struct Letter {
-    char32_t unicode;
-    uint8_t code;
-  };
-  static constexpr Letter kPolish[] = {
-      {U'ą', 0x86}, {U'ć', 0x8D}, {U'ę', 0x91}, {U'ł', 0x92}, {U'ń', 0xA4}, {U'ó', 0xA2},
-      {U'ś', 0x9E}, {U'ź', 0xA6}, {U'ż', 0xA7}, {U'Ą', 0x8F}, {U'Ć', 0x95}, {U'Ę', 0x90},
-      {U'Ł', 0x9C}, {U'Ń', 0xA5}, {U'Ó', 0xA3}, {U'Ś', 0x98}, {U'Ź', 0xA0}, {U'Ż', 0xA1},
-  };
   std::string bytes;
   for (const char32_t c : line) {
     uint8_t code = '?';
     if (c < 0x80) code = static_cast<uint8_t>(c);
-    for (const Letter& l : kPolish) {
+    for (const text::PolishLetter& l : text::kPolishLetters) {
       if (l.unicode == c) code = l.code;
     }
     bytes.push_back(static_cast<char>(code));
@@ -138,52 +133,18 @@ void DrawSamples() {
                      "\x01\x02\x03\x04\x05\x06\x09\x10\x11\x18\x19\x1A\x1B\x1C\x1E\x1F\xDB\xDC\xDD\xDE\xDF");
 }
 
-// libpng reports errors by longjmp, so nothing here may need destroying.
-bool Encode(png_structp png, png_infop info, FILE* file, const std::vector<png_color>& palette,
-            std::vector<png_bytep>& rows, int width, int height) {
-  if (setjmp(png_jmpbuf(png)) != 0) return false;
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-  png_write_info(png, info);
-  png_write_image(png, rows.data());
-  png_write_end(png, nullptr);
-  return true;
-}
-
 bool WriteSheet(const std::string& path, const std::vector<uint8_t>& pixels, int height) {
   const int width = video::kPageWidth * kScale;
   const int outHeight = height * kScale;
-  std::vector<png_byte> image(static_cast<size_t>(width) * static_cast<size_t>(outHeight));
+  std::vector<uint8_t> image(static_cast<size_t>(width) * static_cast<size_t>(outHeight));
   for (int y = 0; y < outHeight; ++y) {
     for (int x = 0; x < width; ++x) {
       image[static_cast<size_t>(y * width + x)] = pixels[static_cast<size_t>(y / kScale * video::kPageWidth + x / kScale)];
     }
   }
-  std::vector<png_bytep> rows(static_cast<size_t>(outHeight));
-  for (size_t y = 0; y < rows.size(); ++y) rows[y] = &image[y * static_cast<size_t>(width)];
-
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  const std::vector<png_color> palette = SheetPalette();
-  bool ok = png != nullptr && info != nullptr && Encode(png, info, file, palette, rows, width, outHeight);
-  png_destroy_write_struct(&png, &info);
-  ok = std::fclose(file) == 0 && ok;
-  if (!ok) std::remove(path.c_str());
-  return ok;
+  const std::vector<uint8_t> palette = SheetPalette();
+  return host::WritePng(path, host::PngImage{width, outHeight, image, palette});
 }
-
-// The sheet needs no screen and no input: its clock never moves.
-class SheetHost : public pc::Host {
- public:
-  pc::Nanos Now() override { return 0; }
-  void Pump(pc::Machine&) override {}
-  void Sleep(pc::Machine&, pc::Nanos) override {}
-  void Frame(pc::Machine&) override {}
-};
 
 }  // namespace
 
@@ -192,7 +153,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: fontsheet OUTPUT.png\n");
     return 2;
   }
-  SheetHost host;
+  host::NullHost host;  // the sheet needs no screen and no input
   pc::Machine machine(host);
   pc::MakeCurrent(&machine);
   std::vector<uint8_t> pixels;

@@ -1,11 +1,13 @@
 // mkassets: writes the pictures and palettes into a folder, or PNG
 // shots of the pictures.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "icon.h"
 #include "pcx_writer.h"
 #include "pictures.h"
 #include "png_shot.h"
@@ -52,18 +54,40 @@ int WriteShots(const std::string& dir) {
   return ok ? 0 : 1;
 }
 
+// DIR/NxN/apps/vorna.png for each size, as the hicolor theme lays them out.
+int WriteIcons(const std::string& dir) {
+  bool ok = true;
+  for (int size : mkassets::kIconSizes) {
+    const std::string sub = dir + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+    std::error_code ec;
+    std::filesystem::create_directories(sub, ec);
+    if (!mkassets::WriteIconPng(sub + "/vorna.png", size)) {
+      std::fprintf(stderr, "mkassets: cannot write %s/vorna.png\n", sub.c_str());
+      ok = false;
+    }
+  }
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   if (args.size() == 1 && args[0] != "--png") return WriteAssets(std::string(args[0]));
   if (args.size() == 2 && args[0] == "--png") return WriteShots(std::string(args[1]));
+  if (args.size() == 2 && args[0] == "--icons") return WriteIcons(std::string(args[1]));
+  if (args.size() == 2 && args[0] == "--icon-source") {
+    return mkassets::WriteIconSource(std::string(args[1]), 64) ? 0 : 1;
+  }
   if (args.size() == 2 && args[0] == "--sample") {
     return mkassets::WritePngShot(std::string(args[1]), mkassets::DrawMainScreenSample(), 2) ? 0 : 1;
   }
-  std::fprintf(stderr,
-               "usage: mkassets <folder>          the issue's five files\n"
-               "       mkassets --png <folder>    PNG shots of the three pictures\n"
-               "       mkassets --sample <file>   the main screen with a sample menu, as PNG\n");
+  std::fprintf(
+      stderr,
+      "usage: mkassets <folder>          the issue's five files\n"
+      "       mkassets --png <folder>    PNG shots of the three pictures\n"
+      "       mkassets --sample <file>   the main screen with a sample menu, as PNG\n"
+      "       mkassets --icons <folder>  the icon in every size, <folder>/NxN/apps/vorna.png\n"
+      "       mkassets --icon-source <file>  the window's 64 x 64 icon as C++\n");
   return 2;
 }

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "host/dac_colour.h"
+
 namespace mkassets {
 
 namespace {
@@ -16,10 +18,6 @@ void PutWord(std::vector<uint8_t>& out, size_t at, uint16_t value) {
 }
 
 }  // namespace
-
-uint8_t EightBit(uint8_t sixBit) {
-  return static_cast<uint8_t>((sixBit << 2) | (sixBit >> 4));
-}
 
 std::vector<uint8_t> EncodePcx(const Picture& picture) {
   std::vector<uint8_t> out(kHeaderSize, 0);
@@ -35,7 +33,7 @@ std::vector<uint8_t> EncodePcx(const Picture& picture) {
   PutWord(out, 14, 72);
   // The 16-colour header palette: the picture's first sixteen colours, for
   // readers that look there.
-  for (size_t i = 0; i < 48; ++i) out[16 + i] = EightBit(picture.palette[i]);
+  for (size_t i = 0; i < 48; ++i) out[16 + i] = host::Widen(picture.palette[i]);
   out[64] = 0;  // reserved
   out[65] = 1;  // one plane
   PutWord(out, 66, kWidth);  // bytes per line
@@ -59,7 +57,7 @@ std::vector<uint8_t> EncodePcx(const Picture& picture) {
   }
 
   out.push_back(0x0C);
-  for (uint8_t v : picture.palette) out.push_back(EightBit(v));
+  for (uint8_t v : picture.palette) out.push_back(host::Widen(v));
   return out;
 }
 

@@ -9,11 +9,9 @@
 
 namespace mkassets {
 
-// The trailer carries the palette in 8 bits per channel with the 6-bit value's
-// top bits repeated below it (63 becomes 255), so a shift right by 2 gives the
-// DAC value back exactly.
-uint8_t EightBit(uint8_t sixBit);
-
+// The trailer carries the palette in 8 bits per channel, widened as a screen
+// shows the DAC's colours (host::Widen), so a shift right by 2 gives the DAC
+// value back exactly.
 std::vector<uint8_t> EncodePcx(const Picture& picture);
 
 // The raw palette file: 256 entries of red, green, blue, 0..63.

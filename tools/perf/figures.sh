@@ -10,6 +10,11 @@
 #                                that of minimal-sdl
 #   keypress_to_frame_frames     frames (at 70.086 a second) from a Right press
 #                                to the next page on the screen
+#   title_cpu                    CPU seconds (all threads) / wall seconds of
+#                                vorna over 10 s while the title waves in its
+#                                960 x 720 window
+#   title_cpu_software           the same, drawn by SDL's software renderer
+#                                (VORNA_DRAW=renderer SDL_RENDER_DRIVER=software)
 # The window figures run vorna on a private Xvfb, driven by xdotool.
 #
 #   tools/perf/figures.sh [BUILD_DIR]     (default: build)
@@ -79,7 +84,9 @@ ratio walkthrough_real_vs_virtual "$((end - start)) / 1e9" "$frames / $fps"
 
 # --- The window figures --------------------------------------------------------
 
-"Xvfb" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+# -noreset: a server that resets when its last client leaves drops a client
+# that is still connecting.
+"Xvfb" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
 [[ -s $work/display ]] || { echo "figures.sh: Xvfb did not start" >&2; exit 1; }
@@ -163,8 +170,28 @@ press Escape
 wait "$time_pid" || true
 vorna_pid=
 
+# The title's wave, drawn as the host chooses and by SDL's software renderer;
+# the pointer away from the window.
+title_cpu() {
+  env "$@" VORNA_TRACE_FRAMES=1 "$vorna" >/dev/null 2>"$work/title.trace" &
+  vorna_pid=$!
+  frame_after "$work/title.trace" 0 >/dev/null
+  xdotool mousemove 0 0
+  sleep 1
+  read -r title_cpu title_wall < <(idle_cpu "$vorna_pid")
+  kill "$vorna_pid"
+  wait "$vorna_pid" || true
+  vorna_pid=
+}
+title_cpu
+title_host=$title_cpu title_host_wall=$title_wall
+title_cpu VORNA_DRAW=renderer SDL_RENDER_DRIVER=software
+title_sdl=$title_cpu title_sdl_wall=$title_wall
+
 ratio idle_cpu_menu "$menu_cpu" "$menu_wall"
 ratio idle_cpu_page "$page_cpu" "$page_wall"
 ratio startup_vs_sdl "$((title - start))" "$sdl_startup"
 ratio rss_vs_sdl "$(cat "$work/vorna.rss")" "$(cat "$work/sdl.rss")"
 ratio keypress_to_frame_frames "$((next - pressed)) * $fps" 1e9
+ratio title_cpu "$title_host" "$title_host_wall"
+ratio title_cpu_software "$title_sdl" "$title_sdl_wall"

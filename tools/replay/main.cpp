@@ -1,7 +1,5 @@
 // vorna-replay: the whole magazine on the headless host, driven by a script,
 // for tests. Usage: vorna-replay [--dir DIR] [--out DIR] [--heap BYTES] SCRIPT
-#include <unistd.h>
-
 #include <charconv>
 #include <csignal>
 #include <cstdio>
@@ -74,10 +72,9 @@ int main(int argc, char** argv) {
   std::error_code ec;
   const std::filesystem::path outDir = std::filesystem::absolute(out, ec);
   if (ec || !std::filesystem::is_directory(outDir)) return Usage("--out must name a folder");
-  if (::chdir(dir.c_str()) != 0) return Usage("--dir must name a folder");
+  if (!std::filesystem::is_directory(dir, ec)) return Usage("--dir must name a folder");
 
-  host::HeadlessHost host(std::move(script), outDir.string());
+  host::HeadlessHost host(std::move(script), outDir.string(), dir);
   pc::Machine machine(host, heap);
-  machine.text.clearOnTerminal = false;
   return machine.Run(shell::VornaMain);
 }

@@ -1,0 +1,164 @@
+// The web host, on Emscripten's html5 layer and the page's own script.
+#include "host/web/web_host.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/scan_codes.h"
+#include "host/web/dom_keys.h"
+
+// The page's side (vorna_library.js).
+extern "C" {
+void vorna_js_wait(int ms);  // suspends until ms have passed or input came
+void vorna_js_present(const uint8_t* rgba);
+void vorna_js_text(const char* utf8, int length);
+void vorna_js_clear_text();
+void vorna_js_error(const char* utf8, int length);
+void vorna_js_wake();
+}
+
+namespace host {
+
+namespace {
+
+// Longer than any wait of the machine's (a frame, a timer tick): a gap
+// beyond it is the page having been stopped.
+constexpr double kLongestStepMs = 100;
+
+}  // namespace
+
+WebHost::WebHost(std::string folder) : PosixHost(PosixFolder(std::move(folder)), PosixText(1, false)) {}
+
+pc::Nanos WebHost::Now() {
+  const double real = emscripten_get_now();
+  if (lastRealMs_ >= 0) clockMs_ += std::clamp(real - lastRealMs_, 0.0, kLongestStepMs);
+  lastRealMs_ = real;
+  return static_cast<pc::Nanos>(clockMs_ * 1e6);
+}
+
+void WebHost::Queue(Input input) {
+  queue_.push_back(input);
+  vorna_js_wake();
+}
+
+void WebHost::Pump(pc::Machine& machine) {
+  const pc::Nanos now = Now();
+  while (!queue_.empty() && queue_.front().due <= now) {
+    const Input in = queue_.front();
+    queue_.pop_front();
+    switch (in.kind) {
+      case Input::Kind::kByte: machine.keyboard.Send(static_cast<uint8_t>(in.a)); break;
+      case Input::Kind::kMove: machine.mouse.MoveTo(in.a, in.b); break;
+      case Input::Kind::kButtons: machine.mouse.SetButtons(static_cast<uint16_t>(in.a)); break;
+    }
+  }
+}
+
+void WebHost::Sleep(pc::Machine&, pc::Nanos deadline) {
+  const pc::Nanos now = Now();
+  if (!queue_.empty()) {
+    if (queue_.front().due <= now) return;
+    deadline = std::min(deadline, queue_.front().due);
+  }
+  const pc::Nanos left = deadline - now;
+  if (left <= 0) return;
+  // Whole milliseconds, rounded up: one wake-up per wait.
+  vorna_js_wait(static_cast<int>((left + pc::kMillisecond - 1) / pc::kMillisecond));
+}
+
+void WebHost::Begin() {
+  ReleaseAll();
+  queue_.clear();
+  shownValid_ = false;
+  shownSource_ = FrameSource{};
+}
+
+void WebHost::Frame(pc::Machine& machine) {
+  // The same test as the window's: an unchanged screen costs one comparison.
+  if (shownValid_ && shownSource_.Matches(machine)) return;
+  shownSource_.Take(machine);
+  RenderFrame(machine, pixels_);
+  if (shownValid_ && pixels_ == shown_) return;
+  shown_ = pixels_;
+  shownValid_ = true;
+  for (size_t i = 0; i < shown_.size(); ++i) {
+    const uint32_t p = shown_[i];
+    rgba_[i * 4] = static_cast<uint8_t>(p >> 16);
+    rgba_[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
+    rgba_[i * 4 + 2] = static_cast<uint8_t>(p);
+    rgba_[i * 4 + 3] = 0xFF;
+  }
+  vorna_js_present(rgba_.data());
+}
+
+uint16_t WebHost::WriteText(std::string_view utf8) {
+  vorna_js_text(utf8.data(), static_cast<int>(utf8.size()));
+  return 0;
+}
+
+uint16_t WebHost::ClearText() {
+  vorna_js_clear_text();
+  return 0;
+}
+
+void WebHost::ReportRunError(std::string_view line) {
+  vorna_js_error(line.data(), static_cast<int>(line.size()));
+}
+
+WebHost::KeyAnswer WebHost::Key(int usage, bool down, bool alt, bool repeat) {
+  constexpr int kEnter = 0x28;
+  if (usage == kEnter) {
+    // Alt+Enter is the host's own key: never passed to the program.
+    if (down && !repeat && alt) {
+      enterIsHosts_ = true;
+      return KeyAnswer::kFullscreen;
+    }
+    if (enterIsHosts_) {
+      if (!down) enterIsHosts_ = false;
+      return KeyAnswer::kTaken;
+    }
+  }
+  if (!KeyByUsbUsage(usage)) return KeyAnswer::kIgnored;
+  for (uint8_t b : held_.Pass(usage, down)) Queue({Input::Kind::kByte, b, 0, 0});
+  return KeyAnswer::kTaken;
+}
+
+void WebHost::ReleaseAll() {
+  for (uint8_t b : held_.ReleaseAll()) Queue({Input::Kind::kByte, b, 0, 0});
+  enterIsHosts_ = false;
+  if (buttons_ != 0) {
+    buttons_ = 0;
+    Queue({Input::Kind::kButtons, 0, 0, 0});
+  }
+}
+
+void WebHost::Pointer(double x, double y, int buttons) {
+  // The motion first, then the buttons: the program sees where a press was.
+  // Only when the reader's pointer moved: after the program's own MouseMoveTo
+  // the arrow stays where the program put it, and a press where the pointer
+  // rests meets the arrow, until the reader moves again.
+  if (x != pointerX_ || y != pointerY_) {
+    pointerX_ = x;
+    pointerY_ = y;
+    const DriverPoint d = OutputToDriver(box_, x, y);
+    Queue({Input::Kind::kMove, d.x, d.y, 0});
+  }
+  buttons &= 7;
+  if (buttons != buttons_) {
+    buttons_ = buttons;
+    Queue({Input::Kind::kButtons, buttons, 0, 0});
+  }
+}
+
+PictureBox WebHost::Fit(int w, int h) {
+  pointerX_ = pointerY_ = -1;  // the same page point is somewhere else on the picture now
+  box_ = FitLetterbox(std::max(w, 1), std::max(h, 1));
+  box_.w = std::max(box_.w, 1);
+  box_.h = std::max(box_.h, 1);
+  return box_;
+}
+
+}  // namespace host

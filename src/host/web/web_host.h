@@ -1,0 +1,79 @@
+// The web host: the PC's screen on a page's canvas, compiled with Emscripten.
+// The program's blocking loop is suspended by Asyncify while it waits, so the
+// page's own events run; they queue input here and wake the sleep at once.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "host/frame.h"
+#include "host/posix_host.h"
+#include "host/scan_codes.h"
+#include "host/screen_geometry.h"
+#include "pc/machine.h"
+
+namespace host {
+
+class WebHost : public PosixHost {
+ public:
+  // The five data files lie in `folder` of the in-memory file system.
+  explicit WebHost(std::string folder);
+
+  pc::Nanos Now() override;
+  void Pump(pc::Machine& machine) override;
+  void Sleep(pc::Machine& machine, pc::Nanos deadline) override;
+  void Frame(pc::Machine& machine) override;
+  uint16_t WriteText(std::string_view utf8) override;
+  uint16_t ClearText() override;
+  void ReportRunError(std::string_view line) override;
+
+  // A new run begins: nothing held, the next frame drawn whatever it shows.
+  void Begin();
+
+  // What the page reports. Key: by its place's USB usage; the answer says
+  // whether the program takes the key, and whether it was the host's own
+  // Alt+Enter (the page then toggles full screen).
+  enum class KeyAnswer { kIgnored = 0, kTaken = 1, kFullscreen = 2 };
+  KeyAnswer Key(int usage, bool down, bool alt, bool repeat);
+  // The pointer at (x, y) in page pixels of the picture's area, with the
+  // buttons down as PointerEvent.buttons gives them (bit 0 left, 1 right, 2 middle).
+  void Pointer(double x, double y, int buttons);
+  // The picture's area is w x h page pixels: where the picture goes in it.
+  PictureBox Fit(int w, int h);
+  // The page lost the keyboard (focus elsewhere, a hidden tab): let go of all.
+  void ReleaseAll();
+
+ private:
+  struct Input {
+    enum class Kind : uint8_t { kByte, kMove, kButtons } kind;
+    int a, b;
+    pc::Nanos due;  // not handed over before this time
+  };
+  void Queue(Input input);
+
+  // The clock: performance.now(), but a stall (a hidden tab, a busy page)
+  // counts as one short step, so the machine resumes where it stopped
+  // instead of racing through what it missed.
+  double lastRealMs_ = -1;
+  double clockMs_ = 0;
+
+  std::deque<Input> queue_;
+  HeldKeys held_;
+  bool enterIsHosts_ = false;
+  int buttons_ = 0;
+  double pointerX_ = -1, pointerY_ = -1;  // the reader's pointer, last seen
+  PictureBox box_{0, 0, 640, 480};
+
+  FramePixels pixels_{};
+  FramePixels shown_{};
+  bool shownValid_ = false;
+  FrameSource shownSource_;
+  std::vector<uint8_t> rgba_ = std::vector<uint8_t>(kFrameWidth * kFrameHeight * 4);
+};
+
+// The one host of the page, for the page's event handlers.
+WebHost& PageHost();
+
+}  // namespace host

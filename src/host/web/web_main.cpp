@@ -1,0 +1,87 @@
+// The magazine in a browser tab: the page's script loads this module, which
+// runs the magazine, shows its end in the page and starts it again when the
+// reader asks.
+#include <emscripten/emscripten.h>
+
+#include "host/web/dom_keys.h"
+#include "host/web/web_host.h"
+#include "input/keyboard.h"
+#include "input/mouse.h"
+#include "input/timer.h"
+#include "pc/machine.h"
+#include "shell/main_program.h"
+#include "shell/shell_state.h"
+#include "text/font.h"
+#include "video/pcx.h"
+#include "video/video.h"
+#include "video/wave.h"
+
+extern "C" {
+void vorna_js_ended(int status);
+void vorna_js_wait_restart();  // suspends until the reader asks for a new start
+void vorna_js_started();
+}
+
+namespace host {
+
+WebHost& PageHost() {
+  static WebHost host("/vorna");
+  return host;
+}
+
+}  // namespace host
+
+namespace {
+
+
+char keyCode[32];
+
+}  // namespace
+
+extern "C" {
+
+// The page writes KeyboardEvent.code here before it calls vorna_key.
+EMSCRIPTEN_KEEPALIVE char* vorna_key_code() { return keyCode; }
+
+// 0: not a key of the PC's; 1: the program's; 2: the host's Alt+Enter.
+EMSCRIPTEN_KEEPALIVE int vorna_key(int down, int alt, int repeat) {
+  keyCode[sizeof keyCode - 1] = '\0';
+  const auto usage = host::UsageByDomCode(keyCode);
+  if (!usage) return 0;
+  return static_cast<int>(host::PageHost().Key(*usage, down != 0, alt != 0, repeat != 0));
+}
+
+EMSCRIPTEN_KEEPALIVE void vorna_pointer(double x, double y, int buttons) {
+  host::PageHost().Pointer(x, y, buttons);
+}
+
+EMSCRIPTEN_KEEPALIVE void vorna_release_all() { host::PageHost().ReleaseAll(); }
+
+// The picture's box in an area of w x h page pixels: x, y, w, h.
+EMSCRIPTEN_KEEPALIVE int* vorna_fit(int w, int h) {
+  static int box[4];
+  const host::PictureBox b = host::PageHost().Fit(w, h);
+  box[0] = b.x;
+  box[1] = b.y;
+  box[2] = b.w;
+  box[3] = b.h;
+  return box;
+}
+
+}  // extern "C"
+
+int main() {
+  host::WebHost& host = host::PageHost();
+  for (;;) {
+    shell::ResetModules();
+    host.Begin();
+    vorna_js_started();
+    int status = 0;
+    {
+      pc::Machine machine(host);
+      status = machine.Run(shell::VornaMain);
+    }
+    vorna_js_ended(status);
+    vorna_js_wait_restart();
+  }
+}

@@ -1,0 +1,16 @@
+// How the reader asked for the window on the command line.
+#pragma once
+
+#include <string>
+
+namespace host {
+
+struct WindowOptions {
+  int width = 0;  // 0 x 0: the host's own size for the display
+  int height = 0;
+  bool fullscreen = false;
+  bool integer = false;  // whole multiples only, black borders instead of the smooth last step
+  std::string shotsDir;  // empty: $XDG_PICTURES_DIR/VORNA or ~/Pictures/VORNA
+};
+
+}  // namespace host

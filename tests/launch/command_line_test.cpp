@@ -1,0 +1,136 @@
+// The command line: every option, its spellings, and each kind of mistake.
+#include "host/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using host::CommandLine;
+using host::ParseCommandLine;
+using Action = CommandLine::Action;
+
+CommandLine Parse(std::vector<std::string_view> args) {
+  return ParseCommandLine(args);
+}
+
+struct GoodCase {
+  std::vector<std::string_view> args;
+  Action action;
+  std::string dir;
+  int width, height;
+  bool fullscreen, integer;
+  std::string shots;
+};
+
+TEST(CommandLineTest, ReadsEveryOptionInEachSpelling) {
+  const std::vector<GoodCase> cases = {
+      {{}, Action::Run, "", 0, 0, false, false, ""},
+      {{"data"}, Action::Run, "data", 0, 0, false, false, ""},
+      {{"--dir", "data"}, Action::Run, "data", 0, 0, false, false, ""},
+      {{"--dir=data"}, Action::Run, "data", 0, 0, false, false, ""},
+      {{"--di=data"}, Action::Run, "data", 0, 0, false, false, ""},  // an unambiguous prefix
+      {{"--fullscreen"}, Action::Run, "", 0, 0, true, false, ""},
+      {{"--full"}, Action::Run, "", 0, 0, true, false, ""},
+      {{"--integer"}, Action::Run, "", 0, 0, false, true, ""},
+      {{"--window", "1280x960"}, Action::Run, "", 1280, 960, false, false, ""},
+      {{"--window=800X600"}, Action::Run, "", 800, 600, false, false, ""},
+      {{"--window=1x1"}, Action::Run, "", 1, 1, false, false, ""},
+      {{"--window=16384x16384"}, Action::Run, "", 16384, 16384, false, false, ""},
+      {{"--window=640x480", "--window=320x240"},
+       Action::Run,
+       "",
+       320,
+       240,
+       false,
+       false,
+       ""},  // the last wins
+      {{"--shots", "/tmp/s"}, Action::Run, "", 0, 0, false, false, "/tmp/s"},
+      {{"--shots=p", "--integer", "x", "--fullscreen"}, Action::Run, "x", 0, 0, true, true, "p"},
+      {{"--", "--help"}, Action::Run, "--help", 0, 0, false, false, ""},  // an operand after --
+      {{"-"}, Action::Run, "-", 0, 0, false, false, ""},
+      {{"--help"}, Action::Help, "", 0, 0, false, false, ""},
+      {{"--h"}, Action::Help, "", 0, 0, false, false, ""},
+      {{"--version"}, Action::Version, "", 0, 0, false, false, ""},
+      {{"--version", "--help"}, Action::Help, "", 0, 0, false, false, ""},  // help wins, as in GNU
+                                                                            // tools
+      {{"--help", "some/folder"}, Action::Help, "some/folder", 0, 0, false, false, ""},
+  };
+  for (const GoodCase& c : cases) {
+    std::string joined;
+    for (auto a : c.args) joined += std::string(a) + " ";
+    SCOPED_TRACE(joined);
+    const CommandLine cl = Parse(c.args);
+    EXPECT_EQ(cl.action, c.action) << cl.error;
+    EXPECT_EQ(cl.dir, c.dir);
+    EXPECT_EQ(cl.window.width, c.width);
+    EXPECT_EQ(cl.window.height, c.height);
+    EXPECT_EQ(cl.window.fullscreen, c.fullscreen);
+    EXPECT_EQ(cl.window.integer, c.integer);
+    EXPECT_EQ(cl.window.shotsDir, c.shots);
+    EXPECT_TRUE(cl.error.empty());
+  }
+}
+
+struct BadCase {
+  std::vector<std::string_view> args;
+  std::string error;
+};
+
+TEST(CommandLineTest, NamesTheFaultInOneLine) {
+  const std::vector<BadCase> cases = {
+      {{"-x"}, "vorna: invalid option -- 'x'"},
+      {{"-fullscreen"}, "vorna: invalid option -- 'f'"},
+      {{"--frobnicate"}, "vorna: unrecognized option '--frobnicate'"},
+      {{"--fullscreenx"}, "vorna: unrecognized option '--fullscreenx'"},
+      {{"--dir"}, "vorna: option '--dir' requires an argument"},
+      {{"--wind"}, "vorna: option '--window' requires an argument"},
+      {{"--shots"}, "vorna: option '--shots' requires an argument"},
+      {{"--fullscreen=yes"}, "vorna: option '--fullscreen' doesn't allow an argument"},
+      {{"--help=me"}, "vorna: option '--help' doesn't allow an argument"},
+      {{"a", "b"}, "vorna: more than one folder: 'a' and 'b'"},
+      {{"--dir=a", "b"}, "vorna: more than one folder: 'a' and 'b'"},
+      {{"--dir="}, "vorna: the folder's name is empty"},
+      {{""}, "vorna: the folder's name is empty"},
+      {{"--shots="}, "vorna: the screenshot folder's name is empty"},
+      // A bad command line is reported even when --help comes first.
+      {{"--help", "-x"}, "vorna: invalid option -- 'x'"},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.error);
+    const CommandLine cl = Parse(c.args);
+    EXPECT_EQ(cl.action, Action::Error);
+    EXPECT_EQ(cl.error, c.error);
+    EXPECT_EQ(cl.error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(CommandLineTest, RefusesWindowSizesThatAreNotTwoWholeNumbers) {
+  for (std::string_view size :
+       {"", "x", "640", "640x", "x480", "0x480", "640x0", "-640x480", "640x-480", "+640x480",
+        "640x480x2", "640 x480", "0640x480", "16385x100", "100x16385", "99999999999x1", "6.4x4",
+        "640*480", "axb"}) {
+    SCOPED_TRACE(size);
+    const std::string arg = "--window=" + std::string(size);
+    const CommandLine cl = Parse({arg});
+    EXPECT_EQ(cl.action, Action::Error);
+    EXPECT_NE(cl.error.find("invalid window size '" + std::string(size) + "'"), std::string::npos)
+        << cl.error;
+  }
+}
+
+TEST(CommandLineTest, HelpNamesEveryOptionAndVersionNamesTheProgram) {
+  const std::string usage = host::UsageText();
+  EXPECT_TRUE(usage.starts_with("Usage: vorna [OPTION]... [FOLDER]\n"));
+  for (const char* option :
+       {"--dir", "--fullscreen", "--window", "--integer", "--shots", "--help", "--version"}) {
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
+  const std::string version = host::VersionText();
+  EXPECT_TRUE(version.starts_with("vorna (VORNA #0) ")) << version;
+  EXPECT_EQ(version.find("unknown"), std::string::npos) << "the build gives the version";
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// The input gate through the stand-in devices: a change of a key or a button
+// waits until the program could have seen the one before it, nothing else
+// waits, and nothing is lost or reordered.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pc/input_gate.h"
+#include "pc/machine.h"
+#include "tests/support/test_machine.h"
+
+namespace {
+
+using testing_support::MachineTest;
+
+// The bytes the keyboard handler took, in order.
+std::vector<uint8_t> taken;
+void TakeByte() {
+  taken.push_back(pc::In(0x60));
+  pc::Out(0x20, 0x20);
+}
+
+uint16_t StatusButtons() {
+  pc::Registers regs;
+  regs.ax = 3;
+  pc::Intr(0x33, regs);
+  return regs.bx;
+}
+
+class InputGateTest : public MachineTest {
+ protected:
+  InputGateTest() { taken.clear(); }
+  // The program's start: a handler on vector 9, and a first look at the mouse,
+  // so that the program counts as reading its input.
+  static void Start() {
+    pc::SetIntVec(9, &TakeByte);
+    (void)StatusButtons();
+  }
+  void Send(std::initializer_list<uint8_t> bytes) {
+    for (uint8_t b : bytes) machine->keyboard.Send(b);
+  }
+};
+
+TEST_F(InputGateTest, ABreakWaitsForALookAndAFrameAfterItsMake) {
+  RunProgram([&] {
+    Start();
+    Send({0x4D, 0xCD});
+    (void)pc::GetIntVec(0);  // a service point: the make arrives, the break waits
+    EXPECT_EQ(taken, (std::vector<uint8_t>{0x4D}));
+    (void)StatusButtons();  // the program has looked since the make
+    (void)pc::GetIntVec(0);
+    EXPECT_EQ(taken.size(), 1u) << "the break waits a frame after the look";
+    const pc::Nanos looked = host.now;
+    pc::BiosWait(20'000);
+    EXPECT_EQ(taken, (std::vector<uint8_t>{0x4D, 0xCD}));
+    EXPECT_LT(host.now - looked, 2 * pc::InputGate::kSeenFor);
+  });
+}
+
+TEST_F(InputGateTest, APrefixWaitsWithItsCodeAndOrderIsKept) {
+  RunProgram([&] {
+    Start();
+    // Grey Right down and up, then A down and up, all at once.
+    Send({0xE0, 0x4D, 0xE0, 0xCD, 0x1E, 0x9E});
+    for (int pass = 0; pass < 200 && taken.size() < 6; ++pass) {
+      (void)StatusButtons();
+      pc::BiosWait(5'000);
+    }
+  });
+  EXPECT_EQ(taken, (std::vector<uint8_t>{0xE0, 0x4D, 0xE0, 0xCD, 0x1E, 0x9E}));
+}
+
+TEST_F(InputGateTest, NothingWaitsThatTheProgramHasAlreadySeen) {
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    size_t atOnce;  // bytes taken at the first service point
+  } cases[] = {
+      {"two different keys", {0x4D, 0x4B}, 2},
+      {"a make after a long-seen break", {0x4D}, 1},
+      {"a key and the controller's answer", {0x1E, 0xFA}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    taken.clear();
+    RunProgram([&] {
+      Start();
+      for (uint8_t b : c.bytes) machine->keyboard.Send(b);
+      (void)pc::GetIntVec(0);
+      EXPECT_EQ(taken.size(), c.atOnce);
+      // Everything released again for the next case.
+      Send({0xCD, 0xCB, 0x9E});
+      for (int i = 0; i < 10; ++i) {
+        (void)StatusButtons();
+        pc::BiosWait(20'000);
+      }
+    });
+  }
+}
+
+TEST_F(InputGateTest, ATapAtTheStartWaitsForTheFirstLookButNotForever) {
+  RunProgram([&] {
+    pc::SetIntVec(9, &TakeByte);
+    Send({0x4D, 0xCD});  // while the program is still starting
+    (void)pc::GetIntVec(0);
+    EXPECT_EQ(taken, (std::vector<uint8_t>{0x4D}));
+    (void)StatusButtons();  // its first look
+    pc::BiosWait(20'000);
+    EXPECT_EQ(taken, (std::vector<uint8_t>{0x4D, 0xCD}));
+  });
+  taken.clear();
+  RunProgram([&] {
+    pc::SetIntVec(9, &TakeByte);
+    Send({0x4D, 0xCD});
+    pc::BiosWait(600'000);  // a program that never looks gets the break in the end
+    EXPECT_EQ(taken, (std::vector<uint8_t>{0x4D, 0xCD}));
+  });
+}
+
+TEST_F(InputGateTest, AProgramThatIsNotReadingGetsChangesAtOnce) {
+  RunProgram([&] {
+    pc::SetIntVec(9, &TakeByte);
+    (void)StatusButtons();
+    pc::BiosWait(600'000);  // looked, then stopped looking (a fade)
+    Send({0x4D, 0xCD});
+    (void)pc::GetIntVec(0);
+    EXPECT_EQ(taken.size(), 2u);
+  });
+}
+
+TEST_F(InputGateTest, AButtonTapIsAnsweredDownThenUpAndMotionNeverWaits) {
+  RunProgram([&] {
+    Start();
+    machine->mouse.SetButtons(1);
+    machine->mouse.SetButtons(0);
+    EXPECT_EQ(StatusButtons(), 1);
+    EXPECT_EQ(StatusButtons(), 1) << "a second look in the same pass still sees it";
+    machine->mouse.MoveTo(300, 100);
+    pc::Registers regs;
+    regs.ax = 3;
+    pc::Intr(0x33, regs);
+    EXPECT_EQ(regs.cx, 300);
+    EXPECT_EQ(regs.bx, 1);
+    pc::BiosWait(20'000);
+    EXPECT_EQ(StatusButtons(), 0);
+    // Long after the release was seen, the next press passes at once.
+    pc::BiosWait(20'000);
+    machine->mouse.SetButtons(1);
+    EXPECT_EQ(StatusButtons(), 1);
+  });
+}
+
+TEST_F(InputGateTest, ABurstOfTapsIsSeenTapByTap) {
+  // The program looks once a frame; each tap shows as down at one look at
+  // least, then up at one look at least.
+  std::string seen;
+  RunProgram([&] {
+    Start();
+    for (int i = 0; i < 5; ++i) {
+      machine->mouse.SetButtons(1);
+      machine->mouse.SetButtons(0);
+    }
+    for (int frame = 0; frame < 40; ++frame) {
+      const char now = StatusButtons() != 0 ? 'D' : 'u';
+      if (seen.empty() || seen.back() != now) seen += now;
+      pc::BiosWait(14'300);
+    }
+  });
+  EXPECT_EQ(seen, "DuDuDuDuDu");
+}
+
+TEST_F(InputGateTest, HostInputWakesASleepingPollAtOnce) {
+  // The host hands over a key halfway through the poll's sleep and ends it
+  // there: the program's next poll comes at that moment, not a frame later.
+  pc::Nanos handedAt = -1;
+  host.onSleep = [&](pc::Machine& m, pc::Nanos deadline) {
+    if (handedAt >= 0 || host.now == 0) return false;
+    handedAt = host.now + (deadline - host.now) / 2;
+    host.now = handedAt;
+    m.mouse.MoveTo(100, 50);
+    return true;
+  };
+  pc::Nanos sawAt = -1;
+  RunProgram([&] {
+    for (int i = 0; i < 1000 && sawAt < 0; ++i) {
+      pc::Registers regs;
+      regs.ax = 3;
+      pc::Intr(0x33, regs);
+      if (regs.cx == 100) sawAt = host.now;
+    }
+  });
+  ASSERT_GE(handedAt, 0);
+  EXPECT_EQ(sawAt, handedAt);
+}
+
+TEST_F(MachineTest, ASecondRunOnTheSameMachineStillStopsOnRequest) {
+  EXPECT_EQ(RunProgram([] { pc::RunError(200); }), 200);
+  machine->RequestStop(143);
+  EXPECT_EQ(RunProgram([] {
+              for (;;) (void)pc::In(0x3DA);
+            }),
+            143);
+  // A run that ended with interrupts off does not leave them off.
+  EXPECT_EQ(RunProgram([] {
+              pc::DisableInterrupts();
+              pc::Halt(5);
+            }),
+            5);
+  const uint32_t ticks = machine->biosTicks;
+  EXPECT_EQ(RunProgram([] { pc::BiosWait(200'000); }), 0);
+  EXPECT_GT(machine->biosTicks, ticks) << "the timer's ticks reach the BIOS again";
+}
+
+TEST(CurrentMachineTest, WithoutAMachineTheServicesFailClearly) {
+  pc::MakeCurrent(nullptr);
+  EXPECT_THROW((void)pc::In(0x60), std::logic_error);
+  EXPECT_THROW((void)pc::BiosVideoMode(), std::logic_error);
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// The issue's text in the page: collapsed, in Polish with the English beside
+// it, every article, and the words of a known page; also from a subfolder.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const h = require('./harness.js');
+
+test('the text edition holds every article, in Polish and in English', async () => {
+  const { page, errors, close } = await h.openPage({ prefix: '/archiwum/vorna-0/' });
+  try {
+    await h.waitForFrames(page, 3);  // the module and its data load from the subfolder
+    const edition = await page.evaluate(() => {
+      const d = document.getElementById('issue-text');
+      return {
+        open: d.open,
+        lang: d.lang,
+        headings: Array.from(d.querySelectorAll('article > h3'), (e) => e.textContent),
+        english: d.querySelectorAll('article > details.english[lang="en"]').length,
+        text: d.textContent.replace(/\s+/g, ' '),
+      };
+    });
+    assert.equal(edition.open, false, 'collapsed at first');
+    assert.equal(edition.lang, 'pl');
+    assert.equal(edition.headings.length, 20);
+    assert.ok(edition.headings.includes('Metody kompresji'));
+    assert.ok(edition.headings.includes('Kącik kodera') === false, 'sections are not articles');
+    assert.equal(edition.english, 20);
+    // Page 1 of "Metody kompresji", its words split at line ends joined again.
+    assert.ok(edition.text.includes('bez kompresji ani rusz. Krótko i na temat, jak to działa.'), 'a known sentence');
+    assert.ok(edition.text.includes('Short and to the point, here is how it works.'), 'its English');
+
+    await page.click('#open-text');
+    assert.equal(await page.evaluate(() => document.getElementById('issue-text').open), true, 'one link opens it');
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});

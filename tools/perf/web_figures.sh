@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# The web edition's figures, one "ratio NAME VALUE" line each, measured in
+# headless Chromium against the built site (default build-web/site):
+# web_bytes, web_start_ms, web_idle_cpu_menu, web_keypress_to_frame_frames.
+# Needs `npm ci` in tests/web.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+site=$(realpath "${1:-build-web/site}")
+VORNA_WEB_SITE=$site exec node tests/web/figures.js
