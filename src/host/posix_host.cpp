@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <vector>
 
 #include "pc/pc.h"
 
@@ -13,9 +16,11 @@ namespace host {
 
 namespace {
 
-// The size is the one found at the open and the position is counted here: the
-// files are read-only and no other program is meant to change them while the
-// magazine reads, so a load costs its reads and no more calls.
+// The size is the one found at the open and the position is counted here:
+// the files are read-only and no other program is meant to change them while
+// the magazine reads. A small file (every file of the issue) is read whole
+// at its first read and served from memory, so that a picture's header, its
+// data and its palette cost one call together instead of one each.
 class PosixFile : public pc::HostFile {
  public:
   PosixFile(int fd, int64_t size) : fd_(fd), size_(size) {}
@@ -29,8 +34,16 @@ class PosixFile : public pc::HostFile {
     done = 0;
     if (fd_ < 0) return pc::kDosInvalidHandle;
     auto* bytes = static_cast<uint8_t*>(buffer);
-    while (done < count) {
-      const ssize_t n = ::read(fd_, bytes + done, count - done);
+    if (!triedWhole_) ReadWhole();
+    if (position_ < static_cast<int64_t>(whole_.size())) {
+      const size_t from = static_cast<size_t>(position_);
+      done = std::min(count, whole_.size() - from);
+      std::memcpy(bytes, whole_.data() + from, done);
+    }
+    // At or past the end nothing can come: no call to learn it.
+    while (done < count && position_ + static_cast<int64_t>(done) < size_) {
+      const auto at = static_cast<off_t>(position_ + static_cast<int64_t>(done));
+      const ssize_t n = ::pread(fd_, bytes + done, count - done, at);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (n < 0) {
         position_ += static_cast<int64_t>(done);
@@ -38,8 +51,6 @@ class PosixFile : public pc::HostFile {
       }
       if (n == 0) break;
       done += static_cast<size_t>(n);
-      // At the end nothing more can come: no further call to learn it.
-      if (position_ + static_cast<int64_t>(done) >= size_) break;
     }
     position_ += static_cast<int64_t>(done);
     return 0;
@@ -47,7 +58,6 @@ class PosixFile : public pc::HostFile {
   uint16_t Seek(int64_t position) override {
     if (fd_ < 0) return pc::kDosInvalidHandle;
     if (position < 0) return pc::kDosAccessDenied;
-    if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) return pc::kDosAccessDenied;
     position_ = position;
     return 0;
   }
@@ -67,9 +77,29 @@ class PosixFile : public pc::HostFile {
   }
 
  private:
+  static constexpr int64_t kWholeLimit = 256 * 1024;
+
+  // What does not come here is read, or found faulty, by the reads themselves.
+  void ReadWhole() {
+    triedWhole_ = true;
+    if (size_ <= 0 || size_ > kWholeLimit) return;
+    whole_.resize(static_cast<size_t>(size_));
+    size_t got = 0;
+    while (got < whole_.size()) {
+      const ssize_t n =
+          ::pread(fd_, whole_.data() + got, whole_.size() - got, static_cast<off_t>(got));
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    whole_.resize(got);
+  }
+
   int fd_;
   int64_t size_;
   int64_t position_ = 0;
+  bool triedWhole_ = false;
+  std::vector<uint8_t> whole_;
 };
 
 bool DirectoryExists(const std::string& path) {
@@ -116,8 +146,9 @@ uint16_t WriteAll(int fd, std::string_view bytes) {
 uint16_t PosixFolder::Open(std::string_view name, std::unique_ptr<pc::HostFile>& file) const {
   file.reset();
   if (name.empty()) return pc::kDosFileNotFound;
-  const std::string path =
-      name[0] == '/' || path_.empty() || path_ == "." ? std::string(name) : path_ + "/" + std::string(name);
+  const std::string path = name[0] == '/' || path_.empty() || path_ == "."
+                               ? std::string(name)
+                               : path_ + "/" + std::string(name);
   // Without O_NONBLOCK, opening a FIFO would wait for a writer.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return OpenError(errno, path_, name);
@@ -130,7 +161,9 @@ uint16_t PosixFolder::Open(std::string_view name, std::unique_ptr<pc::HostFile>&
   return 0;
 }
 
-uint16_t PosixText::Write(std::string_view bytes) const { return WriteAll(fd_, bytes); }
+uint16_t PosixText::Write(std::string_view bytes) const {
+  return WriteAll(fd_, bytes);
+}
 
 uint16_t PosixText::Clear() const {
   if (!clearOnTerminal_ || ::isatty(fd_) != 1) return 0;

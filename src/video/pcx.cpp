@@ -59,7 +59,8 @@ void Classify(const uint8_t* data, uint64_t& counts, uint64_t& zeros) {
   const __m128i flag = _mm_set1_epi8(static_cast<char>(kCountFlag));
   for (int k = 0; k < 4; ++k) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * k));
-    const auto high = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, flag), v)));
+    const auto high =
+        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, flag), v)));
     const auto zero = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, flag)));
     counts |= uint64_t{high & ~zero} << (16 * k);
     zeros |= uint64_t{zero} << (16 * k);
@@ -72,16 +73,28 @@ void Classify(const uint8_t* data, uint64_t& counts, uint64_t& zeros) {
 #endif
 }
 
-void Copy16(uint8_t* to, const uint8_t* from) { std::memcpy(to, from, 16); }
+void Copy16(uint8_t* to, const uint8_t* from) {
+  std::memcpy(to, from, 16);
+}
 
 // The rest of a stretch of at most 64 bytes after its first 16, in blocks of 16.
 void CopyRest(uint8_t* to, const uint8_t* from, unsigned n) {
   for (unsigned k = 16; k < n; k += 16) Copy16(to + k, from + k);
 }
 
-void Fill16(uint8_t* to, uint64_t all) {
-  std::memcpy(to, &all, sizeof all);
-  std::memcpy(to + 8, &all, sizeof all);
+// Sixteen copies of every byte value: a run's fill is one load, not a
+// multiply and a broadcast.
+struct FillTable {
+  alignas(16) uint8_t rows[256][16];
+  constexpr FillTable() : rows{} {
+    for (unsigned b = 0; b < 256; ++b)
+      for (auto& x : rows[b]) x = static_cast<uint8_t>(b);
+  }
+};
+constexpr FillTable kFills;
+
+void Fill16(uint8_t* to, uint8_t b) {
+  std::memcpy(to, kFills.rows[b], 16);
 }
 
 }  // namespace
@@ -140,31 +153,36 @@ void DecodeChunk() {
     if (offset + kBlockReach <= kEnd) {
       // Far from the page's end: no clamping, so the output position waits
       // on nothing but an addition from one stretch or run to the next.
+      // Pointers rather than positions: one instruction less for each use.
+      const uint8_t* const block = data + base;
+      const uint8_t* from = data + at;
+      uint8_t* to = decoded + offset;
       for (uint64_t c = counts; c != 0; c &= c - 1) {
-        const size_t count = base + static_cast<size_t>(std::countr_zero(c));
+        const uint8_t* const count = block + std::countr_zero(c);
         // The stretch before the count, often none: copied whatever its
         // length, as the run's bytes overwrite what an empty one wrote.
-        const auto n = static_cast<unsigned>(count - at);
-        Copy16(decoded + offset, data + at);
-        if (n > kSpare) CopyRest(decoded + offset, data + at, n);
-        offset += n;
-        const unsigned r = data[count] - kCountFlag;
-        const uint64_t all = 0x0101010101010101u * data[count + 1];
-        Fill16(decoded + offset, all);
+        const auto n = static_cast<unsigned>(count - from);
+        const unsigned r = count[0] - kCountFlag;
+        const uint8_t b = count[1];
+        Copy16(to, from);
+        if (n > kSpare) CopyRest(to, from, n);
+        Fill16(to + n, b);
         if (r > kSpare) {  // at most 63: no call to memset
-          Fill16(decoded + offset + 16, all);
-          Fill16(decoded + offset + 32, all);
-          Fill16(decoded + offset + 48, all);
+          Fill16(to + n + 16, b);
+          Fill16(to + n + 32, b);
+          Fill16(to + n + 48, b);
         }
-        offset += r;
-        at = count + 2;
+        // One addition carries the position from one count to the next.
+        to += n + r;
+        from = count + 2;
       }
-      if (at < base + 64) {
-        const auto n = static_cast<unsigned>(base + 64 - at);
-        Copy16(decoded + offset, data + at);
-        if (n > kSpare) CopyRest(decoded + offset, data + at, n);
-        offset += n;
+      if (from < block + 64) {
+        const auto n = static_cast<unsigned>(block + 64 - from);
+        Copy16(to, from);
+        if (n > kSpare) CopyRest(to, from, n);
+        to += n;
       }
+      offset = static_cast<unsigned>(to - decoded);
     } else {
       for (uint64_t c = counts; c != 0; c &= c - 1) {
         const size_t count = base + static_cast<size_t>(std::countr_zero(c));
@@ -251,7 +269,8 @@ uint16_t LoadPcx(std::string_view name) {
   Palette palette;
   ReadExact(file, palette.data(), palette.size());
   // The file keeps 8 bits of each colour, the DAC takes 6.
-  for (size_t i = 0; i < palette.size(); ++i) Pcx.LoadedPalette[i] = static_cast<uint8_t>(palette[i] >> 2);
+  for (size_t i = 0; i < palette.size(); ++i)
+    Pcx.LoadedPalette[i] = static_cast<uint8_t>(palette[i] >> 2);
   Check(file.Close());
   return kPcxLoaded;
 }

@@ -1,10 +1,13 @@
 // The POSIX side of the hosts: files opened in the folder the host chose,
 // text lines on a file descriptor, and the error report.
-#include <gtest/gtest.h>
+#include "host/posix_host.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +15,6 @@
 #include <memory>
 #include <string>
 
-#include "host/posix_host.h"
 #include "pc/pc.h"
 
 namespace {
@@ -69,6 +71,49 @@ TEST(PosixFolderTest, BareNamesOpenInTheHostsFolderNotTheCurrentOne) {
   EXPECT_EQ(std::string(bytes, done), "abc");
   EXPECT_EQ(file->Close(), 0);
   EXPECT_EQ(file->Close(), pc::kDosInvalidHandle);
+}
+
+// Small files are served from one whole read, large ones read as asked:
+// either way every read after any seek gives the file's own bytes.
+TEST(PosixFolderTest, ReadsAfterSeeksGiveTheFilesBytesWhateverItsSize) {
+  const ScratchFolder folder;
+  const host::PosixFolder files(folder.path().string());
+  for (const size_t size :
+       {size_t{1}, size_t{39215}, size_t{262144}, size_t{262145}, size_t{700001}}) {
+    SCOPED_TRACE(size);
+    std::string bytes(size, '\0');
+    for (size_t k = 0; k < size; ++k) bytes[k] = static_cast<char>((k * 7 + k / 251) & 0xFF);
+    folder.Write("f.dat", bytes);
+    std::unique_ptr<pc::HostFile> file;
+    ASSERT_EQ(files.Open("f.dat", file), 0);
+    // The order a picture is read in, then back, past the end and from the end.
+    constexpr int64_t kHere = -1;  // no seek: on from where the last read ended
+    const auto end = static_cast<int64_t>(size);
+    const struct {
+      int64_t at;
+      size_t count;
+    } reads[] = {{0, 2},       {128, 32767}, {kHere, 32767}, {std::max<int64_t>(end - 769, 0), 1},
+                 {kHere, 768}, {3, 5},       {end + 10, 4},  {end - 1, 100}};
+    int64_t position = 0;
+    for (const auto& r : reads) {
+      if (r.at != kHere) {
+        ASSERT_EQ(file->Seek(r.at), 0);
+        position = r.at;
+      }
+      std::string got(r.count, '\0');
+      size_t done = 99;
+      ASSERT_EQ(file->Read(got.data(), r.count, done), 0);
+      const size_t from = std::min(static_cast<size_t>(position), size);
+      const size_t expected = std::min(r.count, size - from);
+      ASSERT_EQ(done, expected) << "at " << position;
+      EXPECT_EQ(got.substr(0, done), bytes.substr(from, done)) << "at " << position;
+      position += static_cast<int64_t>(done);
+      int64_t reported = -1;
+      EXPECT_EQ(file->Position(reported), 0);
+      EXPECT_EQ(reported, position);
+    }
+    EXPECT_EQ(file->Close(), 0);
+  }
 }
 
 TEST(PosixTextTest, LinesReachTheirDescriptorAndFailedWritesGiveTheirErrors) {
