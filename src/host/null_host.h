@@ -26,6 +26,7 @@ class NullHost : public pc::Host {
   // and its run ends with kHungStatus.
   void Sleep(pc::Machine& machine, pc::Nanos deadline) override;
   void Frame(pc::Machine&) override { ++frames; }
+  bool ScreenShown(const pc::Machine&) override { return screenShown; }
 
   uint16_t OpenFile(std::string_view name, std::unique_ptr<pc::HostFile>& file) override {
     return folder_.Open(name, file);
@@ -46,6 +47,7 @@ class NullHost : public pc::Host {
   pc::Nanos now = 0;
   pc::Nanos limit = 600 * pc::kSecond;
   int frames = 0;
+  bool screenShown = false;  // what ScreenShown answers
   std::string text;        // every line written to the text screen
   int clears = 0;
   uint16_t textError = 0;  // what a text write answers: 0, or a run-time error

@@ -49,6 +49,11 @@ class Host {
   virtual void Sleep(Machine& machine, Nanos deadline) = 0;
   // A vertical retrace has begun: show the screen if it changed.
   virtual void Frame(Machine&) {}
+  // Whether the screen, the colours and the pointer as the machine holds them
+  // now are what the host last showed. Then a poll that waits for input needs
+  // no frame and sleeps on to the next timer tick; a host that cannot tell
+  // says no and is woken every frame.
+  virtual bool ScreenShown(const Machine&) { return false; }
 
   // Opens an existing file by its bare name in the folder the host chose for
   // the program, read-only. A host without files finds none.

@@ -169,22 +169,29 @@ void Machine::Poll() {
     return;
   }
   if (++pollsSeen_ <= kFreePollsPerFrame) return;
-  SleepUntil(FrameStart(frame + 1), true);
+  // With the screen already shown no frame has anything to show: the program
+  // waits for input, and the timer's interrupt is the next thing it can see.
+  if (host_.ScreenShown(*this)) {
+    SleepUntil(pit.NextTick(), true, false);
+  } else {
+    SleepUntil(FrameStart(frame + 1), true);
+  }
   pollFrame_ = FrameAt(Now());
   pollSerial_ = InputSerial();
   pollsSeen_ = 0;
 }
 
-Nanos Machine::NextDeadline(Nanos limit) {
+Nanos Machine::NextDeadline(Nanos limit, bool frames) {
   const Nanos now = Now();
   const Nanos release = keyboard.Pending() || mouse.Pending() ? inputGate.NextRelease(now) : InputGate::kNever;
-  return std::min({limit, pit.NextTick(), FrameStart(FrameAt(now) + 1), release});
+  const Nanos frame = frames ? FrameStart(FrameAt(now) + 1) : limit;
+  return std::min({limit, pit.NextTick(), frame, release});
 }
 
-void Machine::SleepUntil(Nanos deadline, bool wakeOnInput) {
+void Machine::SleepUntil(Nanos deadline, bool wakeOnInput, bool frames) {
   const uint64_t serial = InputSerial();
   while (Now() < deadline) {
-    host_.Sleep(*this, NextDeadline(deadline));
+    host_.Sleep(*this, NextDeadline(deadline, frames));
     CatchUp();
     if (wakeOnInput && InputSerial() != serial) return;
   }

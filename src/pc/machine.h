@@ -87,8 +87,8 @@ class Machine {
   void CatchUp();        // input, timer ticks, frames up to now
   uint64_t InputSerial() const { return keyboard.Changes() + mouse.Changes(); }
   void DeliverInterrupts();
-  void SleepUntil(Nanos deadline, bool wakeOnInput);
-  Nanos NextDeadline(Nanos limit);
+  void SleepUntil(Nanos deadline, bool wakeOnInput, bool frames = true);
+  Nanos NextDeadline(Nanos limit, bool frames);
   uint8_t ReadRetrace();
 
   Host& host_;

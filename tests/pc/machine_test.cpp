@@ -159,15 +159,51 @@ TEST_F(MachineTest, HandlerThatNeverAcknowledgesHoldsBackItsLine) {
   EXPECT_EQ(calls, 1);
 }
 
-TEST_F(MachineTest, PollsThatSeeNothingNewSleepUntilTheNextFrame) {
+TEST_F(MachineTest, PollsThatSeeNothingNewSleepUntilTheNextFrameOrWithTheScreenShownTheNextTick) {
+  // The timer at its standard rate: 65536 counts of 1193180 a second.
+  const pc::Nanos tick = pc::MulDiv(65536, pc::kSecond, 1193180);
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown);
+    host.now = 0;
+    host.screenShown = shown;
+    std::vector<pc::Nanos> deadlines;
+    host.onSleep = [&](pc::Machine&, pc::Nanos deadline) {
+      deadlines.push_back(deadline);
+      return false;
+    };
+    pc::Registers regs;
+    // The first poll of a frame starts its count; each free polls later, one sleep.
+    RunProgram([&] {
+      for (int i = 0; i < 3 * (pc::Machine::kFreePollsPerFrame + 1); ++i) {
+        regs.ax = 3;
+        pc::Intr(0x33, regs);
+      }
+    });
+    const std::vector<pc::Nanos> expected =
+        shown ? std::vector<pc::Nanos>{tick, 2 * tick} : std::vector<pc::Nanos>{pc::FrameStart(1), pc::FrameStart(2)};
+    EXPECT_EQ(deadlines, expected);
+  }
+}
+
+TEST_F(MachineTest, InputWakesAPollSleepingToTheNextTickAtOnce) {
+  host.screenShown = true;
+  const pc::Nanos keyAt = 30 * pc::kMillisecond;  // two frames before the first tick
+  host.onSleep = [&](pc::Machine& m, pc::Nanos deadline) {
+    if (deadline <= keyAt) return false;
+    host.now = keyAt;
+    m.keyboard.Send(0x1E);
+    return true;
+  };
   pc::Registers regs;
+  pc::Nanos wokeAt = -1;
   RunProgram([&] {
-    for (int i = 0; i < 3 * (pc::Machine::kFreePollsPerFrame + 1); ++i) {
+    for (int i = 0; i < pc::Machine::kFreePollsPerFrame + 2; ++i) {
       regs.ax = 3;
       pc::Intr(0x33, regs);
     }
+    wokeAt = pc::Current().Now();
   });
-  EXPECT_EQ(pc::FrameAt(host.now), 2);
+  EXPECT_EQ(wokeAt, keyAt);
 }
 
 TEST(Cp437, GraphicsAndBoxCharactersBecomeUnicode) {

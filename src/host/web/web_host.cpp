@@ -94,6 +94,8 @@ void WebHost::Frame(pc::Machine& machine) {
   vorna_js_present(rgba_.data());
 }
 
+bool WebHost::ScreenShown(const pc::Machine& machine) { return shownValid_ && shownSource_.Matches(machine); }
+
 uint16_t WebHost::WriteText(std::string_view utf8) {
   vorna_js_text(utf8.data(), static_cast<int>(utf8.size()));
   return 0;

@@ -25,6 +25,7 @@ class WebHost : public PosixHost {
   void Pump(pc::Machine& machine) override;
   void Sleep(pc::Machine& machine, pc::Nanos deadline) override;
   void Frame(pc::Machine& machine) override;
+  bool ScreenShown(const pc::Machine& machine) override;
   uint16_t WriteText(std::string_view utf8) override;
   uint16_t ClearText() override;
   void ReportRunError(std::string_view line) override;
