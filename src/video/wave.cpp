@@ -2,6 +2,7 @@
 #include "video/wave.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -74,9 +75,17 @@ void WaveEffect::BuildWave(int16_t count, int16_t amplitude) {
                                                                          : uint16_t{kWaveTableSize};
   Amplitude = static_cast<uint16_t>(amplitude);
   if (Period == 0) return;
-  const double step = 2.0 * std::numbers::pi / Period;
+  // The title builds the same wave every frame: the cosines of a period are
+  // kept until another period is asked for (the same values, so the same table).
+  static std::array<double, kWaveTableSize> cosines{};
+  static uint16_t cosinesPeriod = 0;
+  if (cosinesPeriod != Period) {
+    const double step = 2.0 * std::numbers::pi / Period;
+    for (uint16_t i = 0; i < Period; ++i) cosines[i] = std::cos(i * step);
+    cosinesPeriod = Period;
+  }
   for (uint16_t i = 0; i < Period; ++i) {
-    const double value = std::round(Amplitude * std::cos(i * step));
+    const double value = std::round(Amplitude * cosines[i]);
     // |value| <= 65535; the entry keeps its low 16 bits, as a 16-bit store does.
     WaveTable[i] = static_cast<int16_t>(static_cast<int32_t>(value));
   }
