@@ -1,8 +1,9 @@
 // DOS file services on the host's files.
-#include "pc/dos_file.h"
+#include "pc/pc.h"
 
 #include <string>
 
+#include "pc/host.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -17,6 +18,8 @@ Machine& EnterDos() {
 }
 
 }  // namespace
+
+DosFile::DosFile() = default;
 
 DosFile::~DosFile() {
   if (file_ != nullptr) (void)file_->Close();

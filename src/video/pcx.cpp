@@ -8,7 +8,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "pc/dos_file.h"
 #include "pc/pc.h"
 
 namespace video {

@@ -212,12 +212,7 @@ TEST(FrameTest, DacSixBitsWidenToFullRange) {
 // The frame keeps its colour tables between frames: a DAC that changes, or
 // another machine's, must still show at once, in every pixel.
 TEST(FrameTest, EveryPixelShowsItsDacColourAfterEveryChange) {
-  class NoHost : public pc::Host {
-    pc::Nanos Now() override { return 0; }
-    void Pump(pc::Machine&) override {}
-    void Sleep(pc::Machine&, pc::Nanos) override {}
-    void Frame(pc::Machine&) override {}
-  } h;
+  host::NullHost h;
   pc::Machine a(h), b(h);
   std::mt19937 rng(7);
   for (pc::Machine* m : {&a, &b}) {

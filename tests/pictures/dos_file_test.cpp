@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/null_host.h"
-#include "pc/dos_file.h"
+#include "pc/pc.h"
 #include "pc/machine.h"
 #include "tests/pictures/picture_files.h"
 #include "tests/support/test_machine.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "pc/dos_file.h"
+#include "pc/pc.h"
 #include "pc/machine.h"
 #include "shell/main_screen.h"
 #include "shell/shell_state.h"

@@ -9,7 +9,6 @@
 #include <functional>
 #include <span>
 
-#include "pc/dos_file.h"
 #include "pc/pc.h"
 #include "tests/pictures/picture_files.h"
 #include "tests/support/test_machine.h"

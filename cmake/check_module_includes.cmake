@@ -1,0 +1,23 @@
+# Fails when a source of the system's modules includes a header of the
+# stand-in PC other than pc.h: the modules reach the machine only through it.
+#   cmake -DFOLDERS="src/shell;src/video;..." [-DSTAMP=file] -P check_module_includes.cmake
+cmake_minimum_required(VERSION 3.25)
+set(refused "")
+foreach(folder IN LISTS FOLDERS)
+  file(GLOB sources ${folder}/*.h ${folder}/*.cpp)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"pc/")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "\"(pc/[^\"]+)\"" AND NOT CMAKE_MATCH_1 STREQUAL "pc/pc.h")
+        list(APPEND refused "${source}: \"${CMAKE_MATCH_1}\"")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(refused)
+  list(JOIN refused "\n  " text)
+  message(FATAL_ERROR "the modules reach the stand-in PC only through pc/pc.h; refused includes:\n  ${text}")
+endif()
+if(STAMP)
+  file(TOUCH ${STAMP})
+endif()
