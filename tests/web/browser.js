@@ -36,6 +36,8 @@ async function launch(options = {}) {
     args,
     viewport: { width: 960, height: 764 },
     hasTouch: Boolean(options.hasTouch),
+    // Scrollbars that take room, as on most desktops, where a test asks for them.
+    ignoreDefaultArgs: options.scrollbars ? ['--hide-scrollbars'] : [],
   });
   const close = async () => {
     await context.close();

@@ -36,3 +36,25 @@ test('the text edition holds every article, in Polish and in English', async () 
     await close();
   }
 });
+
+test('with scrollbars that take room the picture and the bar fit the window', async () => {
+  const { page, errors, close } = await h.openPage({ scrollbars: true });
+  try {
+    await h.waitForFrames(page, 3);
+    const fit = await page.evaluate(() => {
+      const root = document.documentElement;
+      const screen = document.getElementById('screen').getBoundingClientRect();
+      const nav = document.querySelector('nav').getBoundingClientRect();
+      return { clientWidth: root.clientWidth, scrollWidth: root.scrollWidth, screenRight: screen.right,
+               navBottom: nav.bottom, innerHeight: window.innerHeight, scrollbar: window.innerWidth - root.clientWidth };
+    });
+    // The text edition makes the page taller than the window: a vertical bar.
+    assert.ok(fit.scrollbar > 0, `a scrollbar takes room (${JSON.stringify(fit)})`);
+    assert.equal(fit.scrollWidth, fit.clientWidth, 'nothing reaches under the vertical bar');
+    assert.ok(fit.screenRight <= fit.clientWidth, `the picture ends left of the bar (${JSON.stringify(fit)})`);
+    assert.ok(fit.navBottom <= fit.innerHeight, `the bar under the picture is in view (${JSON.stringify(fit)})`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
