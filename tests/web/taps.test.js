@@ -53,3 +53,29 @@ test('Right pressed and released at once turns a page', async () => {
     await close();
   }
 });
+
+test('the wheel turns one page a notch, down forward and up back', async () => {
+  const one = h.slot(1);
+  const expected = h.runReplay(
+    h.Replay.start + h.Replay.click(one.x, one.y) + h.Replay.tap('Right') + h.Replay.tap('Right') + 'shot third\n'
+  );
+  const { page, close } = await h.openPage();
+  try {
+    await h.passTitle(page);
+    await h.click(page, one.x, one.y);
+    await h.waitForStill(page);
+    // Over the picture where the click left the pointer: three notches down,
+    // then one up, page 3.
+    for (const dy of [100, 100, 100, -100]) {
+      const before = await h.frames(page);
+      await page.mouse.wheel(0, dy);
+      await h.waitForNewFrame(page, before);
+      await h.waitForStill(page);
+    }
+    h.assertSamePicture(await h.pixels(page), expected.shots.third.data, 'page 3 after three notches down and one up');
+    const scrolled = await page.evaluate(() => window.scrollY);
+    if (scrolled !== 0) throw new Error(`the page scrolled by ${scrolled} under the picture`);
+  } finally {
+    await close();
+  }
+});

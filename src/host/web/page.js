@@ -74,6 +74,8 @@
   function key(e, down) {
     if (!input) return;
     if (down && (!stageSeen || (document.activeElement && document.activeElement.closest('#issue-text')))) return;
+    if (down) held[e.code] = true;
+    else delete held[e.code];
     var answer = input.key(e.code, down, e.altKey, e.repeat);
     if (down && answer === 1) {
       state.keyAt = performance.now();
@@ -89,6 +91,27 @@
 
   function releaseAll() {
     if (input) input.releaseAll();
+    held = {};
+  }
+
+  // A notch of the wheel is a short tap of an arrow, as in the window: down,
+  // Right (next page); up, Left. Touchpads send many small steps: they add up
+  // to notches of 100 pixels (or 3 lines).
+  var held = {};
+  var wheelRest = 0;
+  function wheel(e) {
+    if (!input) return;
+    e.preventDefault();
+    var step = e.deltaMode === 1 ? e.deltaY / 3 : e.deltaMode === 2 ? e.deltaY : e.deltaY / 100;
+    wheelRest += step;
+    var notches = wheelRest > 0 ? Math.floor(wheelRest) : Math.ceil(wheelRest);
+    wheelRest -= notches;
+    var code = notches > 0 ? 'ArrowRight' : 'ArrowLeft';
+    if (held[code]) return;  // the key itself is down: a tap would let it go
+    for (var i = 0; i < Math.min(Math.abs(notches), 8); ++i) {
+      input.key(code, true, false, false);
+      input.key(code, false, false, false);
+    }
   }
 
   window.Module = {
@@ -158,6 +181,7 @@
   stage.addEventListener('pointerdown', function (e) {
     if (e.target !== again && stage.setPointerCapture) stage.setPointerCapture(e.pointerId);
   });
+  stage.addEventListener('wheel', wheel, { passive: false });
   stage.addEventListener('contextmenu', function (e) {
     e.preventDefault();
   });
