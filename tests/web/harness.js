@@ -61,10 +61,15 @@ async function waitForNewFrame(page, before, timeout = 10000) {
   await page.waitForFunction((n) => window.vorna.frames > n, before, { timeout, polling: 10 });
 }
 
-// Waits until the picture has stood still for `quietMs`: the program waits for the reader.
+// Waits until the picture has stood still for `quietMs` and the program has
+// since waited for input with it shown: a page starved of time by a busy
+// machine stands still too, in the middle of a fade.
 async function waitForStill(page, quietMs = 400, timeout = 15000) {
   await page.waitForFunction(
-    (q) => window.vorna.frames > 0 && performance.now() - window.vorna.lastFrameAt > q,
+    (q) =>
+      window.vorna.frames > 0 &&
+      performance.now() - window.vorna.lastFrameAt > q &&
+      window.vorna.idleAt > window.vorna.lastFrameAt,
     quietMs,
     { timeout, polling: 20 }
   );

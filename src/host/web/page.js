@@ -25,6 +25,7 @@
     lastFrameAt: 0,
     keyAt: 0,  // the last key down given to the magazine
     frameAfterKey: 0,  // the first frame drawn after it
+    idleAt: 0,  // the last time the program waited for input with its picture shown
     running: false,
     status: -1,
   });
@@ -133,6 +134,9 @@
         if (state.keyAt && !state.frameAfterKey) state.frameAfterKey = now;
         state.lastFrameAt = now;
         state.frames++;
+      },
+      idle: function () {
+        state.idleAt = performance.now();
       },
       text: function (line) {
         textScreen.textContent += line;

@@ -26,6 +26,10 @@ mergeInto(LibraryManager.library, {
     if (go) Promise.resolve().then(go);
   },
 
+  vorna_js_idle: function () {
+    Module.vornaPage.idle();
+  },
+
   vorna_js_present: function (rgba) {
     Module.vornaPage.present(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4));
   },

@@ -18,6 +18,7 @@ void vorna_js_text(const char* utf8, int length);
 void vorna_js_clear_text();
 void vorna_js_error(const char* utf8, int length);
 void vorna_js_wake();
+void vorna_js_idle();  // the program waits for input with its picture shown
 }
 
 namespace host {
@@ -94,7 +95,12 @@ void WebHost::Frame(pc::Machine& machine) {
   vorna_js_present(rgba_.data());
 }
 
-bool WebHost::ScreenShown(const pc::Machine& machine) { return shownValid_ && shownSource_.Matches(machine); }
+bool WebHost::ScreenShown(const pc::Machine& machine) {
+  const bool shown = shownValid_ && shownSource_.Matches(machine);
+  // Asked only by a poll that waits for input: the page's tests wait for this.
+  if (shown) vorna_js_idle();
+  return shown;
+}
 
 uint16_t WebHost::WriteText(std::string_view utf8) {
   vorna_js_text(utf8.data(), static_cast<int>(utf8.size()));
