@@ -65,6 +65,6 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 title picture under a moving wave, a main menu of six sections and twenty
 articles on fifty-four pages, drawn with its own Polish bitmap font in VGA
 colours. Pages turn with the arrow keys or the mouse wheel; Ctrl+F5 keeps a
-screenshot and Ctrl+Alt+F5 records an animated GIF.")
+screenshot and Ctrl+Alt+F5 or Ctrl+Shift+F5 records an animated GIF.")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_project.cmake)
 include(CPack)
