@@ -61,6 +61,17 @@ async function waitForNewFrame(page, before, timeout = 10000) {
   await page.waitForFunction((n) => window.vorna.frames > n, before, { timeout, polling: 10 });
 }
 
+// Whether the picture changes from `first` within the next frames. The wave
+// comes back to the same picture every 50 frames, and a busy machine can let
+// exactly that many pass between two looks: each new frame is looked at.
+async function movesFrom(page, first, frameCount = 30) {
+  for (let k = 0; k < frameCount; ++k) {
+    await waitForNewFrame(page, await frames(page));
+    if (compare(await pixels(page), first).count > 1000) return true;
+  }
+  return false;
+}
+
 // Waits until the picture has stood still for `quietMs` and the program has
 // since waited for input with it shown: a page starved of time by a busy
 // machine stands still too, in the middle of a fade.
@@ -226,6 +237,7 @@ module.exports = {
   frames,
   waitForFrames,
   waitForStill,
+  movesFrom,
   pagePoint,
   click,
   runReplay,

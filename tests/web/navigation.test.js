@@ -47,8 +47,7 @@ test('clicks, a page turned with Right, Esc, the credits box, and a new start', 
     await h.waitForFrames(page, before + 5);
     assert.ok(await page.isHidden('#end'), 'the credits box makes way for the title');
     const title = await h.pixels(page);
-    await h.waitForFrames(page, before + 10);
-    assert.ok(h.compare(await h.pixels(page), title).count > 1000, 'the title moves again');
+    assert.ok(await h.movesFrom(page, title), 'the title moves again');
     assert.deepEqual(errors, []);
   } finally {
     await close();

@@ -14,10 +14,7 @@ test('the title moves, Space ends it, and the main menu equals the replay shot',
     let lit = 0;
     for (let i = 0; i < first.length; i += 4) if (first[i] | first[i + 1] | first[i + 2]) ++lit;
     assert.ok(lit > 320 * 200 * 0.5, `the title is shown (${lit} pixels not black)`);
-    const seen = await h.frames(page);
-    await h.waitForFrames(page, seen + 5);
-    const later = await h.pixels(page);
-    assert.ok(h.compare(later, first).count > 1000, 'the wave moves between two samples');
+    assert.ok(await h.movesFrom(page, first), 'the wave moves');
 
     await page.keyboard.press('Space');
     await h.waitForStill(page);
