@@ -86,8 +86,7 @@ class PosixFile : public pc::HostFile {
     whole_.resize(static_cast<size_t>(size_));
     size_t got = 0;
     while (got < whole_.size()) {
-      const ssize_t n =
-          ::pread(fd_, whole_.data() + got, whole_.size() - got, static_cast<off_t>(got));
+      const ssize_t n = ::pread(fd_, whole_.data() + got, whole_.size() - got, static_cast<off_t>(got));
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (n <= 0) break;
       got += static_cast<size_t>(n);
@@ -146,9 +145,8 @@ uint16_t WriteAll(int fd, std::string_view bytes) {
 uint16_t PosixFolder::Open(std::string_view name, std::unique_ptr<pc::HostFile>& file) const {
   file.reset();
   if (name.empty()) return pc::kDosFileNotFound;
-  const std::string path = name[0] == '/' || path_.empty() || path_ == "."
-                               ? std::string(name)
-                               : path_ + "/" + std::string(name);
+  const std::string path =
+      name[0] == '/' || path_.empty() || path_ == "." ? std::string(name) : path_ + "/" + std::string(name);
   // Without O_NONBLOCK, opening a FIFO would wait for a writer.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return OpenError(errno, path_, name);
@@ -161,9 +159,7 @@ uint16_t PosixFolder::Open(std::string_view name, std::unique_ptr<pc::HostFile>&
   return 0;
 }
 
-uint16_t PosixText::Write(std::string_view bytes) const {
-  return WriteAll(fd_, bytes);
-}
+uint16_t PosixText::Write(std::string_view bytes) const { return WriteAll(fd_, bytes); }
 
 uint16_t PosixText::Clear() const {
   if (!clearOnTerminal_ || ::isatty(fd_) != 1) return 0;

@@ -58,8 +58,7 @@ void Classify(const uint8_t* data, uint64_t& counts, uint64_t& zeros) {
   const __m128i flag = _mm_set1_epi8(static_cast<char>(kCountFlag));
   for (int k = 0; k < 4; ++k) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * k));
-    const auto high =
-        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, flag), v)));
+    const auto high = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, flag), v)));
     const auto zero = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, flag)));
     counts |= uint64_t{high & ~zero} << (16 * k);
     zeros |= uint64_t{zero} << (16 * k);
@@ -72,9 +71,7 @@ void Classify(const uint8_t* data, uint64_t& counts, uint64_t& zeros) {
 #endif
 }
 
-void Copy16(uint8_t* to, const uint8_t* from) {
-  std::memcpy(to, from, 16);
-}
+void Copy16(uint8_t* to, const uint8_t* from) { std::memcpy(to, from, 16); }
 
 // The rest of a stretch of at most 64 bytes after its first 16, in blocks of 16.
 void CopyRest(uint8_t* to, const uint8_t* from, unsigned n) {
@@ -92,9 +89,7 @@ struct FillTable {
 };
 constexpr FillTable kFills;
 
-void Fill16(uint8_t* to, uint8_t b) {
-  std::memcpy(to, kFills.rows[b], 16);
-}
+void Fill16(uint8_t* to, uint8_t b) { std::memcpy(to, kFills.rows[b], 16); }
 
 }  // namespace
 
@@ -123,9 +118,7 @@ void DecodeChunk() {
     offset += kept;
   };
   auto run = [&](unsigned count, uint8_t b) {
-    const uint64_t all = 0x0101010101010101u * b;
-    std::memcpy(decoded + offset, &all, sizeof all);
-    std::memcpy(decoded + offset + 8, &all, sizeof all);
+    Fill16(decoded + offset, b);
     const unsigned kept = std::min(count, kEnd - offset);
     if (count > kSpare) std::memset(decoded + offset, b, kept);
     offset += kept;
@@ -268,8 +261,7 @@ uint16_t LoadPcx(std::string_view name) {
   Palette palette;
   ReadExact(file, palette.data(), palette.size());
   // The file keeps 8 bits of each colour, the DAC takes 6.
-  for (size_t i = 0; i < palette.size(); ++i)
-    Pcx.LoadedPalette[i] = static_cast<uint8_t>(palette[i] >> 2);
+  for (size_t i = 0; i < palette.size(); ++i) Pcx.LoadedPalette[i] = static_cast<uint8_t>(palette[i] >> 2);
   Check(file.Close());
   return kPcxLoaded;
 }

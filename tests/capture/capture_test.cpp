@@ -19,9 +19,6 @@ namespace fs = std::filesystem;
 class CaptureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vorna-capture-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     machine_.vga.SetMode(0x13);
     // A ramp of colours, and a picture that uses each of them.
     std::array<uint8_t, 768> dac{};
@@ -30,7 +27,6 @@ class CaptureTest : public ::testing::Test {
     for (size_t i = 0; i < 64000; ++i)
       machine_.vga.Memory()[i] = static_cast<uint8_t>(i % 320 + i / 320);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   std::array<uint8_t, 3> Expected(size_t index) const {
     const auto& dac = machine_.vga.Colours();
@@ -40,7 +36,8 @@ class CaptureTest : public ::testing::Test {
     return c;
   }
 
-  fs::path dir_;
+  const replay::Scratch scratch_;
+  const fs::path& dir_ = scratch_.path;
   host::NullHost host_;
   pc::Machine machine_{host_};
 };

@@ -1,9 +1,7 @@
 // The POSIX side of the hosts: files opened in the folder the host chose,
 // text lines on a file descriptor, and the error report.
-#include "host/posix_host.h"
-
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +13,9 @@
 #include <memory>
 #include <string>
 
+#include "host/posix_host.h"
 #include "pc/pc.h"
+#include "tests/replay/replay_runner.h"
 
 namespace {
 
@@ -23,23 +23,13 @@ namespace fs = std::filesystem;
 
 class ScratchFolder {
  public:
-  ScratchFolder() {
-    char name[] = "/tmp/vorna-posix-XXXXXX";
-    path_ = ::mkdtemp(name);
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const fs::path& path() const { return path_; }
+  const fs::path& path() const { return scratch_.path; }
   void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
+    std::ofstream(scratch_.path / name, std::ios::binary) << bytes;
   }
 
  private:
-  fs::path path_;
+  const replay::Scratch scratch_;
 };
 
 TEST(PosixFolderTest, BareNamesOpenInTheHostsFolderNotTheCurrentOne) {

@@ -2,10 +2,11 @@
 #include "host/data_folder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <string>
+
+#include "tests/replay/replay_runner.h"
 
 namespace {
 
@@ -15,9 +16,6 @@ using host::FindDataFolder;
 class DataFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vorna-data-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     // An install (prefix/bin, prefix/share/vorna), a build's run folder, a
     // folder the reader works in, and one with other files only.
     for (const char* d : {"prefix/bin", "prefix/share/vorna", "build/run", "home", "other"}) {
@@ -25,11 +23,11 @@ class DataFolderTest : public ::testing::Test {
     }
     Put("other/readme.txt");
   }
-  void TearDown() override { fs::remove_all(root_); }
   void Put(const fs::path& file) { std::ofstream(root_ / file) << "x"; }
   fs::path At(const fs::path& p) const { return root_ / p; }
 
-  fs::path root_;
+  const replay::Scratch scratch_;
+  const fs::path& root_ = scratch_.path;
 };
 
 TEST_F(DataFolderTest, TakesTheFirstFolderThatHoldsTheMarkerFile) {

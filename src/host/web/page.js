@@ -16,6 +16,8 @@
   var image = pictureContext.createImageData(320, 200);
   var input = null;  // the module's ways in, once it runs
   var stageSeen = true;
+  var held = {};  // the codes of the keys the reader holds down
+  var wheelRest = 0;  // the part of a wheel notch not yet turned
   var restart = null;
 
   // What tests and figures read: frames drawn and when.
@@ -98,8 +100,6 @@
   // A notch of the wheel is a short tap of an arrow, as in the window: down,
   // Right (next page); up, Left. Touchpads send many small steps: they add up
   // to notches of 100 pixels (or 3 lines).
-  var held = {};
-  var wheelRest = 0;
   function wheel(e) {
     if (!input) return;
     e.preventDefault();
