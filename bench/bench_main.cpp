@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "host/frame.h"
-#include "host/null_host.h"
-#include "host/peer_yardsticks.h"
+#include "host/common/frame.h"
+#include "host/null/null_host.h"
+#include "peer_yardsticks.h"
 #include "pc/machine.h"
 #include "shell/article_page.h"
 #include "shell/content.h"
@@ -154,7 +154,7 @@ void BM_SdlImagePcx(benchmark::State& state) {
   }
   for (auto _ : state) {
     for (const auto& file : files) {
-      if (!host::DecodePcxWithSdlImage(file)) {
+      if (!yardstick::DecodePcxWithSdlImage(file)) {
         state.SkipWithError("SDL_image did not load a picture file");
         return;
       }
@@ -240,7 +240,7 @@ void BM_PresentFrame(benchmark::State& state, Screen screen) {
   bench.machine->mouse.Call(show);
   auto out = std::make_unique<host::FramePixels>();
   for (auto _ : state) {
-    host::RenderFrame(*bench.machine, *out);
+    host::RenderFrame(bench.machine->Panel(), *out);
     benchmark::DoNotOptimize(out->data());
     benchmark::ClobberMemory();
   }
@@ -251,7 +251,7 @@ void BM_SdlBlit(benchmark::State& state, Screen screen) {
   Bench& bench = Setup();
   Show(bench, screen);
   auto out = std::make_unique<host::FramePixels>();
-  host::SdlBlit blit(bench.machine->vga, *out);
+  yardstick::SdlBlit blit(bench.machine->vga, *out);
   for (auto _ : state) {
     blit.Blit();
     benchmark::DoNotOptimize(out->data());

@@ -1,14 +1,25 @@
-# Fails when a source of the system's modules includes a header of the
-# stand-in PC other than pc.h: the modules reach the machine only through it.
-#   cmake -DFOLDERS="src/shell;src/video;..." [-DSTAMP=file] -P check_module_includes.cmake
+# Fails when a source in FOLDERS includes a header of the stand-in PC other
+# than those ALLOWED (by default pc/pc.h): the system's modules reach the
+# machine only through pc.h, the front ends only through its Host interface
+# and its front panel.
+#   cmake -DFOLDERS="src/shell;src/video;..." [-DALLOWED=pc/host.h,pc/front_panel.h]
+#         [-DRECURSE=ON] [-DSTAMP=file] -P check_module_includes.cmake
 cmake_minimum_required(VERSION 3.25)
+if(NOT ALLOWED)
+  set(ALLOWED pc/pc.h)
+endif()
+string(REPLACE "," ";" ALLOWED "${ALLOWED}")
 set(refused "")
 foreach(folder IN LISTS FOLDERS)
-  file(GLOB sources ${folder}/*.h ${folder}/*.cpp)
+  if(RECURSE)
+    file(GLOB_RECURSE sources ${folder}/*.h ${folder}/*.cpp)
+  else()
+    file(GLOB sources ${folder}/*.h ${folder}/*.cpp)
+  endif()
   foreach(source IN LISTS sources)
     file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"pc/")
     foreach(line IN LISTS lines)
-      if(line MATCHES "\"(pc/[^\"]+)\"" AND NOT CMAKE_MATCH_1 STREQUAL "pc/pc.h")
+      if(line MATCHES "\"(pc/[^\"]+)\"" AND NOT CMAKE_MATCH_1 IN_LIST ALLOWED)
         list(APPEND refused "${source}: \"${CMAKE_MATCH_1}\"")
       endif()
     endforeach()
@@ -16,7 +27,8 @@ foreach(folder IN LISTS FOLDERS)
 endforeach()
 if(refused)
   list(JOIN refused "\n  " text)
-  message(FATAL_ERROR "the modules reach the stand-in PC only through pc/pc.h; refused includes:\n  ${text}")
+  list(JOIN ALLOWED ", " allowed)
+  message(FATAL_ERROR "these reach the stand-in PC only through ${allowed}; refused includes:\n  ${text}")
 endif()
 if(STAMP)
   file(TOUCH ${STAMP})

@@ -1,4 +1,9 @@
-# Shared build settings: warnings, and the rule that only src/host sees SDL.
+# Shared build settings: warnings, and the rule that only the window front end
+# (src/host/window) sees SDL.
+
+# The project's root, also for the fuzzing project, which builds some of its
+# folders again.
+get_filename_component(VORNA_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
 set(VORNA_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
     -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual)
@@ -15,7 +20,8 @@ endif()
 # vorna_library(NAME [EXCLUDE file.cpp ...]): a library of the project built from
 # every .cpp beside the calling CMakeLists.txt but those excluded (a library of
 # their own). Every target set up here gets the poison include folder first in
-# its search path, so an SDL header included outside src/host stops the build.
+# its search path, so an SDL header included outside the window front end
+# stops the build.
 function(vorna_library name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXCLUDE")
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -23,14 +29,26 @@ function(vorna_library name)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
   endforeach()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${name} PUBLIC ${VORNA_SOURCE_DIR}/src)
   vorna_target_settings(${name})
 endfunction()
 
-# vorna_target_settings(NAME [ALLOW_SDL]): warnings, and the SDL poison unless allowed.
+# The one folder of the program whose code may include SDL: the window front
+# end. Beside it only the yardsticks that measure the program against SDL's
+# own code (vorna-bench's and the figures script's) may.
+set(VORNA_SDL_FOLDER ${VORNA_SOURCE_DIR}/src/host/window)
+set(VORNA_SDL_YARDSTICK_FOLDERS ${VORNA_SOURCE_DIR}/bench ${VORNA_SOURCE_DIR}/tools/perf)
+
+# vorna_target_settings(NAME [ALLOW_SDL]): warnings, and the SDL poison unless
+# allowed, which only those folders may ask for.
 function(vorna_target_settings name)
   target_compile_options(${name} PRIVATE ${VORNA_WARNINGS})
-  if(NOT "ALLOW_SDL" IN_LIST ARGN)
-    target_include_directories(${name} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/cmake/nosdl)
+  if("ALLOW_SDL" IN_LIST ARGN)
+    if(NOT CMAKE_CURRENT_SOURCE_DIR STREQUAL VORNA_SDL_FOLDER
+       AND NOT CMAKE_CURRENT_SOURCE_DIR IN_LIST VORNA_SDL_YARDSTICK_FOLDERS)
+      message(FATAL_ERROR "${name}: SDL belongs to ${VORNA_SDL_FOLDER} only")
+    endif()
+  else()
+    target_include_directories(${name} BEFORE PRIVATE ${VORNA_SOURCE_DIR}/cmake/nosdl)
   endif()
 endfunction()

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <memory>
 
-#include "host/null_host.h"
+#include "host/null/null_host.h"
 #include "pc/machine.h"
 #include "video/pcx.h"
 

@@ -9,7 +9,7 @@
 
 #include "fuzz_stage.h"
 #include "pc/machine.h"
-#include "plain_decode.h"
+#include "tests/plain_decode/plain_decode.h"
 #include "video/pcx.h"
 
 namespace {

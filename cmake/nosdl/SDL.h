@@ -1,1 +1,1 @@
-#error "SDL belongs to src/host only; the modules and the stand-in PC must not include it"
+#error "SDL belongs to src/host/window only; the modules, the stand-in PC and the other front ends must not include it"

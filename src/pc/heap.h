@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <map>
 
+#include "pc/front_panel.h"
+
 namespace pc {
 
 class Heap {
  public:
-  static constexpr size_t kDefaultCapacity = 550 * 1024;
+  static constexpr size_t kDefaultCapacity = kDefaultHeapCapacity;
 
   explicit Heap(size_t capacity = kDefaultCapacity) : capacity_(capacity) {}
   ~Heap();

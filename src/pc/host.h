@@ -12,7 +12,14 @@
 
 namespace pc {
 
-class Machine;
+class FrontPanel;
+
+// Thrown to end the program from anywhere, a host's calls included; the
+// program's entry catches it.
+struct ProgramEnd {
+  int status;
+  uint16_t runError;  // 0 for a plain end
+};
 
 // DOS error codes (0 = no error), as the file calls answer them.
 constexpr uint16_t kDosFileNotFound = 2;
@@ -21,6 +28,10 @@ constexpr uint16_t kDosTooManyOpenFiles = 4;
 constexpr uint16_t kDosAccessDenied = 5;
 constexpr uint16_t kDosInvalidHandle = 6;
 constexpr uint16_t kDosReadFault = 30;
+
+// The run-time errors that a failed write to the text screen is.
+constexpr uint16_t kErrorDiskWrite = 101;
+constexpr uint16_t kErrorFileNotOpen = 103;
 
 // One file the host opened for reading; each call answers with a DOS code.
 class HostFile {
@@ -42,18 +53,18 @@ class Host {
 
   // The PC's clock.
   virtual Nanos Now() = 0;
-  // Hands input that is due by Now() to the machine's devices
-  // (`keyboard.Send`, `mouse.MoveTo`, `mouse.SetButtons`).
-  virtual void Pump(Machine& machine) = 0;
+  // Hands input that is due by Now() to the machine through its front panel
+  // (`Key`, `PointerTo`, `Buttons`).
+  virtual void Pump(FrontPanel& panel) = 0;
   // Waits until `deadline`, or less when input arrives first.
-  virtual void Sleep(Machine& machine, Nanos deadline) = 0;
+  virtual void Sleep(FrontPanel& panel, Nanos deadline) = 0;
   // A vertical retrace has begun: show the screen if it changed.
-  virtual void Frame(Machine&) {}
+  virtual void Frame(FrontPanel&) {}
   // Whether the screen, the colours and the pointer as the machine holds them
   // now are what the host last showed. Then a poll that waits for input needs
   // no frame and sleeps on to the next timer tick; a host that cannot tell
   // says no and is woken every frame.
-  virtual bool ScreenShown(const Machine&) { return false; }
+  virtual bool ScreenShown(const FrontPanel&) { return false; }
 
   // Opens an existing file by its bare name in the folder the host chose for
   // the program, read-only. A host without files finds none.

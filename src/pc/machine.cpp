@@ -16,7 +16,6 @@ Machine& Current() {
   return *current;
 }
 void MakeCurrent(Machine* machine) { current = machine; }
-bool HasCurrent() { return current != nullptr; }
 
 Machine::Machine(Host& host, size_t heapCapacity) : heap(heapCapacity), host_(host) {
   vectors[8] = &BiosTimerInterrupt;
@@ -42,14 +41,14 @@ uint8_t Machine::In(uint16_t port) {
 }
 
 void Machine::Out(uint16_t port, uint8_t value) {
-  if (tracePorts) portWrites.push_back({port, value});
+  if (watchPorts) watchPorts(port, value);
   switch (port) {
     case 0x3C8: vga.WriteIndex(value); break;
     case 0x3C9: vga.WriteData(value); break;
     case 0x20: pic.WriteCommand(value); break;
     case 0x21: pic.WriteMask(value); break;
     case 0x40: pit.WriteCounter0(value, Now()); break;
-    case 0x43: pit.WriteMode(value, Now()); break;
+    case 0x43: pit.WriteMode(value); break;
     case 0x60: keyboard.WriteData(value); break;
     case 0x61: port61_ = value; break;
     default: break;  // absent devices ignore writes
@@ -130,13 +129,13 @@ void Machine::Intr(uint8_t number, Registers& regs) {
 
 // --- Service points and time -----------------------------------------------
 
-void Machine::CatchUp() {
+void Machine::Service() {
   if (handlerDepth_ > 0) return;
   if (!ending_) {
     const int stop = stopRequest_.exchange(-1);
     if (stop >= 0) throw ProgramEnd{stop, 0};
   }
-  host_.Pump(*this);
+  host_.Pump(panel_);
   const Nanos now = Now();
   mouse.ApplyQueued(inputGate, now);
   // Each timer tick is its own interrupt; ticks missed while interrupts were
@@ -152,14 +151,12 @@ void Machine::CatchUp() {
   const int64_t frame = FrameAt(now);
   if (frame != lastFrame_) {
     lastFrame_ = frame;
-    host_.Frame(*this);
+    host_.Frame(panel_);
   }
 }
 
-void Machine::Service() { CatchUp(); }
-
 void Machine::Poll() {
-  CatchUp();
+  Service();
   if (handlerDepth_ > 0) return;
   const int64_t frame = FrameAt(Now());
   if (frame != pollFrame_ || InputSerial() != pollSerial_) {
@@ -171,7 +168,7 @@ void Machine::Poll() {
   if (++pollsSeen_ <= kFreePollsPerFrame) return;
   // With the screen already shown no frame has anything to show: the program
   // waits for input, and the timer's interrupt is the next thing it can see.
-  if (host_.ScreenShown(*this)) {
+  if (host_.ScreenShown(panel_)) {
     SleepUntil(pit.NextTick(), true, false);
   } else {
     SleepUntil(FrameStart(frame + 1), true);
@@ -191,14 +188,14 @@ Nanos Machine::NextDeadline(Nanos limit, bool frames) {
 void Machine::SleepUntil(Nanos deadline, bool wakeOnInput, bool frames) {
   const uint64_t serial = InputSerial();
   while (Now() < deadline) {
-    host_.Sleep(*this, NextDeadline(deadline, frames));
-    CatchUp();
+    host_.Sleep(panel_, NextDeadline(deadline, frames));
+    Service();
     if (wakeOnInput && InputSerial() != serial) return;
   }
 }
 
 void Machine::WaitUntil(Nanos deadline) {
-  CatchUp();
+  Service();
   if (handlerDepth_ > 0) return;
   SleepUntil(deadline, false);
 }

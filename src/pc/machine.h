@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pc/clock.h"
+#include "pc/front_panel.h"
 #include "pc/heap.h"
 #include "pc/host.h"
 #include "pc/input_gate.h"
@@ -21,12 +22,6 @@
 #include "pc/vga.h"
 
 namespace pc {
-
-// Thrown to end the program from anywhere; the program's entry catches it.
-struct ProgramEnd {
-  int status;
-  uint16_t runError;  // 0 for a plain end
-};
 
 class Machine {
  public:
@@ -48,13 +43,13 @@ class Machine {
   ExitStep exitProc = nullptr;
   uint32_t biosTicks = 0;  // the BIOS time of day, 0040h:006Ch
 
-  // Every port write, when `tracePorts` is set.
-  struct PortWrite {
-    uint16_t port;
-    uint8_t value;
-  };
-  bool tracePorts = false;
-  std::vector<PortWrite> portWrites;
+  // A test's view of the bus: every port write is handed to it too. No
+  // device keeps the order of writes, and the handlers are judged by it.
+  std::function<void(uint16_t port, uint8_t value)> watchPorts;
+
+  // The calls a front end makes, for the host's calls to hand over.
+  FrontPanel& Panel() { return panel_; }
+  const FrontPanel& Panel() const { return panel_; }
 
   Nanos Now() { return host_.Now(); }
   uint8_t In(uint16_t port);
@@ -62,10 +57,10 @@ class Machine {
   void Intr(uint8_t number, Registers& regs);
   void DisableInterrupts() { interruptsEnabled_ = false; }
   void EnableInterrupts();
-  bool InterruptsEnabled() const { return interruptsEnabled_; }
   bool InHandler() const { return handlerDepth_ > 0; }
 
-  // A call into BIOS, DOS or a driver: the host catches up.
+  // A call into BIOS, DOS or a driver: the host catches up with input,
+  // timer ticks and frames up to now.
   void Service();
   // A poll of input state: after a few polls that saw nothing new within one
   // frame, the machine sleeps until the next frame or the next input.
@@ -84,7 +79,6 @@ class Machine {
   static constexpr int kFreePollsPerFrame = 16;
 
  private:
-  void CatchUp();        // input, timer ticks, frames up to now
   uint64_t InputSerial() const { return keyboard.Changes() + mouse.Changes(); }
   void DeliverInterrupts();
   void SleepUntil(Nanos deadline, bool wakeOnInput, bool frames = true);
@@ -92,6 +86,7 @@ class Machine {
   uint8_t ReadRetrace();
 
   Host& host_;
+  FrontPanel panel_{*this};
   bool interruptsEnabled_ = true;
   bool delivering_ = false;
   int handlerDepth_ = 0;
@@ -112,7 +107,6 @@ class Machine {
 // throws std::logic_error.
 Machine& Current();
 void MakeCurrent(Machine* machine);
-bool HasCurrent();
 
 // The BIOS's own interrupt handlers, the ones found in vectors 8 and 9 at start.
 void BiosTimerInterrupt();

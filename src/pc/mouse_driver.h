@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "pc/clock.h"
+#include "pc/front_panel.h"
 #include "pc/input_gate.h"
 #include "pc/pc.h"
 
@@ -13,8 +14,8 @@ namespace pc {
 
 class MouseDriver {
  public:
-  static constexpr int16_t kMaxX = 639;
-  static constexpr int16_t kMaxY = 199;
+  static constexpr int16_t kMaxX = Cursor::kMaxX;
+  static constexpr int16_t kMaxY = Cursor::kMaxY;
 
   void Call(Registers& regs);  // interrupt 33h
 

@@ -67,8 +67,6 @@ void FreeMem(void* block, size_t size);
 [[noreturn]] void RunError(uint16_t code);
 
 constexpr uint16_t kErrorReadPastEnd = 100;
-constexpr uint16_t kErrorDiskWrite = 101;
-constexpr uint16_t kErrorFileNotOpen = 103;
 constexpr uint16_t kErrorDivisionByZero = 200;
 constexpr uint16_t kErrorHeapOverflow = 203;
 

@@ -17,7 +17,6 @@ void Pic::Acknowledge(int line) {
 }
 
 void Pic::EndOfInterrupt() {
-  ++endOfInterrupts;
   for (int line = 0; line < 8; ++line) {
     if (inService_ & (1u << line)) {
       inService_ = static_cast<uint8_t>(inService_ & ~(1u << line));

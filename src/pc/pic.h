@@ -19,7 +19,6 @@ class Pic {
   void WriteCommand(uint8_t v) { if (v == 0x20) EndOfInterrupt(); }  // port 20h
   void WriteMask(uint8_t v) { mask_ = v; }                            // port 21h
   uint8_t Mask() const { return mask_; }
-  uint64_t endOfInterrupts = 0;
 
  private:
   uint8_t requested_ = 0;

@@ -3,7 +3,7 @@
 
 namespace pc {
 
-void Pit::WriteMode(uint8_t value, Nanos) {
+void Pit::WriteMode(uint8_t value) {
   // Only counter 0 with low-then-high access is wired up; other counters
   // (the speaker's, the refresh) have no effect on the machine's time.
   if ((value >> 6) != 0) return;

@@ -15,7 +15,7 @@ class Pit {
   uint16_t Divisor() const { return divisor_; }
   uint8_t ModeByte() const { return mode_; }
 
-  void WriteMode(uint8_t value, Nanos now);      // port 43h
+  void WriteMode(uint8_t value);                  // port 43h
   void WriteCounter0(uint8_t value, Nanos now);  // port 40h
 
   Nanos NextTick() const;

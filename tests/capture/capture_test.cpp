@@ -1,6 +1,6 @@
 // Screenshots and recordings from screen memory and the DAC, read back
 // through libpng and giflib.
-#include "host/capture.h"
+#include "host/window/capture.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 
 #include <fstream>
 
-#include "host/frame.h"
+#include "host/common/frame.h"
 #include "tests/replay/replay_runner.h"
 #include "tests/support/test_machine.h"
 
@@ -44,7 +44,7 @@ class CaptureTest : public ::testing::Test {
 
 TEST_F(CaptureTest, ScreenshotIsThePictureThroughTheDacAndASharpEnlargement) {
   std::string error;
-  const fs::path first = host::SaveScreenshot(machine_, dir_ / "new" / "folder", error);
+  const fs::path first = host::SaveScreenshot(machine_.Panel(), dir_ / "new" / "folder", error);
   ASSERT_EQ(first, dir_ / "new" / "folder" / "vorna-0001.png") << error;
   int w = 0, h = 0;
   const auto small = replay::ReadPng(first, w, h);
@@ -70,14 +70,14 @@ TEST_F(CaptureTest, ScreenshotIsThePictureThroughTheDacAndASharpEnlargement) {
   }
   // The next one takes the next number, and a recording's number counts too.
   std::ofstream(dir_ / "new" / "folder" / "vorna-0002.gif") << "x";
-  EXPECT_EQ(host::SaveScreenshot(machine_, dir_ / "new" / "folder", error),
+  EXPECT_EQ(host::SaveScreenshot(machine_.Panel(), dir_ / "new" / "folder", error),
             dir_ / "new" / "folder" / "vorna-0003.png");
 }
 
 TEST_F(CaptureTest, ScreenshotIntoAFolderThatCannotBeMadeSaysWhy) {
   std::ofstream(dir_ / "file") << "x";
   std::string error;
-  EXPECT_TRUE(host::SaveScreenshot(machine_, dir_ / "file" / "sub", error).empty());
+  EXPECT_TRUE(host::SaveScreenshot(machine_.Panel(), dir_ / "file" / "sub", error).empty());
   EXPECT_NE(error.find("cannot make"), std::string::npos) << error;
 }
 
@@ -127,15 +127,15 @@ TEST_F(CaptureTest, RecordingKeepsEachChangeWithItsPaletteAndTime) {
   std::string error;
   ASSERT_TRUE(recorder.Start(dir_ / "r.gif", error)) << error;
   const int64_t start = 700;
-  recorder.Frame(machine_, start);          // 1: the whole screen
-  recorder.Frame(machine_, start + 1);      // the same: nothing
+  recorder.Frame(machine_.Panel(), start);          // 1: the whole screen
+  recorder.Frame(machine_.Panel(), start + 1);      // the same: nothing
   machine_.vga.Memory()[321 * 10 + 5] = 0;  // 2: one pixel, at frame +3
-  recorder.Frame(machine_, start + 3);
-  const pc::Vga::Dac before = machine_.vga.Colours();
+  recorder.Frame(machine_.Panel(), start + 3);
+  const pc::Colours before = machine_.vga.Colours();
   std::array<uint8_t, 3> white = {63, 63, 63};  // 3: a colour changes, at +10
   machine_.vga.LoadBlock(7, 1, white.data());
-  recorder.Frame(machine_, start + 10);
-  recorder.Frame(machine_, start + 80);  // nothing new until the end
+  recorder.Frame(machine_.Panel(), start + 10);
+  recorder.Frame(machine_.Panel(), start + 80);  // nothing new until the end
   ASSERT_TRUE(recorder.Stop());
   EXPECT_FALSE(recorder.Active());
 
@@ -171,11 +171,11 @@ TEST_F(CaptureTest, RecordingStopsByItselfAfterSixtySeconds) {
   host::GifRecorder recorder;
   std::string error;
   ASSERT_TRUE(recorder.Start(dir_ / "long.gif", error)) << error;
-  recorder.Frame(machine_, 5);
+  recorder.Frame(machine_.Panel(), 5);
   machine_.vga.Memory()[0] ^= 1;
-  recorder.Frame(machine_, 5 + host::GifRecorder::kLongestFrames - 1);
+  recorder.Frame(machine_.Panel(), 5 + host::GifRecorder::kLongestFrames - 1);
   EXPECT_TRUE(recorder.Active());
-  recorder.Frame(machine_, 5 + host::GifRecorder::kLongestFrames);
+  recorder.Frame(machine_.Panel(), 5 + host::GifRecorder::kLongestFrames);
   EXPECT_FALSE(recorder.Active());
   Gif gif(dir_ / "long.gif");
   ASSERT_NE(gif.file, nullptr);

@@ -1,5 +1,5 @@
 // The window's own keys: what the program sees of each sequence of events.
-#include "host/host_keys.h"
+#include "host/common/host_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 #include <random>
 #include <vector>
 
-#include "host/frame.h"
-#include "host/headless_host.h"
-#include "host/null_host.h"
-#include "host/replay_script.h"
+#include "host/common/frame.h"
+#include "host/headless/headless_host.h"
+#include "host/null/null_host.h"
+#include "host/headless/replay_script.h"
 #include "pc/clock.h"
 #include "pc/machine.h"
 
@@ -224,7 +224,7 @@ TEST(FrameTest, EveryPixelShowsItsDacColourAfterEveryChange) {
   }
   auto expectColours = [](const pc::Machine& m, const char* when) {
     host::FramePixels f;
-    host::RenderFrame(m, f);
+    host::RenderFrame(m.Panel(), f);
     const auto& dac = m.vga.Colours();
     for (size_t i = 0; i < f.size(); ++i) {
       const size_t c = m.vga.Memory()[i] * size_t{3};
@@ -247,17 +247,17 @@ TEST(FrameTest, CursorIsDrawnOnlyWhileShownAndClipsAtTheEdges) {
   m.vga.SetMode(0x13);
   m.mouse.MoveTo(639, 199);
   host::FramePixels f;
-  host::RenderFrame(m, f);
+  host::RenderFrame(m.Panel(), f);
   EXPECT_EQ(f[199 * 320 + 319], 0xFF000000u);  // black picture, no cursor
   pc::Registers show;
   show.ax = 1;
   m.mouse.Call(show);
   m.vga.Memory()[199 * 320 + 319] = 1;
   m.vga.LoadBlock(1, 1, std::array<uint8_t, 3>{63, 63, 63}.data());
-  host::RenderFrame(m, f);
+  host::RenderFrame(m.Panel(), f);
   EXPECT_EQ(f[199 * 320 + 319], 0xFF000000u);  // the arrow's outline at its tip
   m.mouse.MoveTo(100, 100);
-  host::RenderFrame(m, f);
+  host::RenderFrame(m.Panel(), f);
   EXPECT_EQ(f[101 * 320 + 50], 0xFF000000u);
   EXPECT_EQ(f[102 * 320 + 51], 0xFFFFFFFFu);  // white inside the outline
 }

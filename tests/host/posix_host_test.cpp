@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "host/posix_host.h"
+#include "host/common/posix_host.h"
 #include "pc/pc.h"
 #include "tests/replay/replay_runner.h"
 

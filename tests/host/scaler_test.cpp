@@ -1,5 +1,5 @@
 // The host's own scaling of the frame to the window.
-#include "host/scaler.h"
+#include "host/window/scaler.h"
 
 #include <gtest/gtest.h>
 

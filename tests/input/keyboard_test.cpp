@@ -2,6 +2,7 @@
 // controller and the interrupt controller.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -140,7 +141,7 @@ TEST_F(KeyboardTest, BytesSetTheFlagsAndLastKeyOfTheirTables) {
 TEST_F(KeyboardTest, BeforeAnyByteAnyKeyIsPressedAndTheResetAnswersEndThatAtOnce) {
   bool beforeInit = false, afterInit = true;
   uint8_t lastKey = 0;
-  machine->tracePorts = true;
+  const testing_support::PortLog log(*machine);
   RunProgram([&] {
     beforeInit = input::AnyKeyPressed();
     input::KeyboardInit();
@@ -151,20 +152,19 @@ TEST_F(KeyboardTest, BeforeAnyByteAnyKeyIsPressedAndTheResetAnswersEndThatAtOnce
   EXPECT_TRUE(beforeInit);
   EXPECT_EQ(lastKey, 1);
   EXPECT_FALSE(afterInit);
-  ASSERT_FALSE(machine->portWrites.empty());
-  EXPECT_EQ(machine->portWrites.front().port, 0x60);
-  EXPECT_EQ(machine->portWrites.front().value, 0xFF);
+  ASSERT_FALSE(log.writes.empty());
+  EXPECT_EQ(log.writes.front(), (std::pair<uint16_t, uint8_t>{0x60, 0xFF}));
 }
 
 TEST_F(KeyboardTest, EachByteIsAcknowledgedThroughPort61AndEndsItsInterrupt) {
+  std::optional<testing_support::PortLog> log;
   RunProgram([&] {
     pc::Out(0x61, 0x03);  // the speaker bits must survive the acknowledge
     input::KeyboardInit();
-    machine->tracePorts = true;
+    log.emplace(*machine);
     Press({0xE0, 0x4B, 0xE0, 0xCB});
   });
-  std::vector<std::pair<uint16_t, uint8_t>> writes;
-  for (const auto& w : machine->portWrites) writes.emplace_back(w.port, w.value);
+  const testing_support::PortWrites& writes = log->writes;
   std::vector<std::pair<uint16_t, uint8_t>> perByte = {{0x61, 0x83}, {0x61, 0x03}, {0x20, 0x20}};
   std::vector<std::pair<uint16_t, uint8_t>> expected;
   for (int i = 0; i < 4; ++i) expected.insert(expected.end(), perByte.begin(), perByte.end());

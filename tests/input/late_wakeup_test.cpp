@@ -12,8 +12,8 @@ namespace {
 // Sleeps overshoot by more than the two lines that the retrace lasts.
 class LateHost : public host::NullHost {
  public:
-  void Sleep(pc::Machine& m, pc::Nanos deadline) override {
-    NullHost::Sleep(m, deadline + 200 * pc::kMicrosecond);
+  void Sleep(pc::FrontPanel& panel, pc::Nanos deadline) override {
+    NullHost::Sleep(panel, deadline + 200 * pc::kMicrosecond);
   }
 };
 

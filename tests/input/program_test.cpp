@@ -36,7 +36,7 @@ class ProgramTest : public MachineTest {
 TEST_F(ProgramTest, StartUpAndEndGiveTheVectorsAndTheTimerBack) {
   machine->vectors[8] = &EarlierTimerHandler;
   machine->vectors[9] = &EarlierKeyboardHandler;
-  machine->pit.WriteMode(0x36, 0);
+  machine->pit.WriteMode(0x36);
   machine->pit.WriteCounter0(0xE8, 0);  // divisor 1000, not the standard rate
   machine->pit.WriteCounter0(0x03, 0);
 
@@ -47,7 +47,8 @@ TEST_F(ProgramTest, StartUpAndEndGiveTheVectorsAndTheTimerBack) {
   int16_t shownX = -1, shownY = -1;
   int shownFrame = 0;
   bool spaceSent = false, spaceReleased = false, escSent = false;
-  host.onPump = [&](pc::Machine& m) {
+  host.onPump = [&](pc::FrontPanel&) {
+    pc::Machine& m = pc::Current();
     const std::pair<bool, bool> now{m.vectors[8] == &input::TimerInterrupt,
                                     m.vectors[9] == &input::KeyboardInterrupt};
     if (ours.empty() || ours.back() != now) ours.push_back(now);

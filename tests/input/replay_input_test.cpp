@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/dac_colour.h"
+#include "host/common/dac_colour.h"
 #include "tests/replay/replay_runner.h"
 
 namespace {

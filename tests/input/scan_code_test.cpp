@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "host/scan_codes.h"
+#include "host/common/scan_codes.h"
 
 namespace {
 

@@ -18,11 +18,15 @@ using Writes = std::vector<std::pair<uint16_t, uint8_t>>;
 
 // The tick numbers (from 1) on which the previous handler was called.
 std::vector<uint64_t> previousCalls;
+// The machine's ends of interrupt so far, and its port writes while traced.
+uint64_t endsOfInterrupt = 0;
+bool tracing = false;
+Writes traced;
 
 // Stands in for the BIOS's handler: notes the tick, then does what the BIOS does.
 void RecordingPrevious() {
   // Every tick before this one ended with exactly one end of interrupt.
-  previousCalls.push_back(pc::Current().pic.endOfInterrupts + 1);
+  previousCalls.push_back(endsOfInterrupt + 1);
   pc::BiosTimerInterrupt();
 }
 
@@ -32,17 +36,20 @@ class TimerTest : public MachineTest {
   // A machine just switched on, with the recording handler in vector 8.
   void FreshMachine() {
     previousCalls.clear();
+    endsOfInterrupt = 0;
+    tracing = false;
+    traced.clear();
     testing_support::ResetModules();
     host.now = 0;
     machine = std::make_unique<pc::Machine>(host);
+    machine->watchPorts = [](uint16_t port, uint8_t value) {
+      if (port == 0x20 && value == 0x20) ++endsOfInterrupt;
+      if (tracing) traced.emplace_back(port, value);
+    };
     pc::MakeCurrent(machine.get());
     machine->vectors[8] = &RecordingPrevious;
   }
-  Writes TracedWrites() const {
-    Writes w;
-    for (const auto& p : machine->portWrites) w.emplace_back(p.port, p.value);
-    return w;
-  }
+  static Writes TracedWrites() { return traced; }
   // Lets `ticks` ticks of counter 0 pass, at its current divisor.
   static void WaitTicks(int64_t ticks) {
     pc::Machine& m = pc::Current();
@@ -63,12 +70,12 @@ TEST_F(TimerTest, WithoutARateChangeEveryTickReachesThePreviousHandlerOnce) {
     pc::BiosWait(1'000'000);
   });
   EXPECT_EQ(previousCalls, EveryNth(1, 18));
-  EXPECT_EQ(machine->pic.endOfInterrupts, 18u);
+  EXPECT_EQ(endsOfInterrupt, 18u);
   EXPECT_EQ(machine->biosTicks, 18u);
 }
 
 TEST_F(TimerTest, InitInstallsTheHandlerAndLeavesTheTimerAlone) {
-  machine->tracePorts = true;
+  tracing = true;
   RunProgram([] {
     input::TimerInit();
     EXPECT_EQ(pc::GetIntVec(8), &input::TimerInterrupt);
@@ -76,7 +83,7 @@ TEST_F(TimerTest, InitInstallsTheHandlerAndLeavesTheTimerAlone) {
     EXPECT_EQ(pc::ExitProc(), &input::TimerExit);
     EXPECT_EQ(Timer.FinishedFlag, 1);
     EXPECT_EQ(Timer.SampleRate, input::kDefaultSampleRate);
-    EXPECT_TRUE(pc::Current().portWrites.empty());
+    EXPECT_TRUE(traced.empty());
   });
 }
 
@@ -99,16 +106,16 @@ TEST_F(TimerTest, SetTimerRateProgramsCounter0AndThePatternOfPreviousHandlerCall
     Writes writes;
     RunProgram([&] {
       input::TimerInit();
-      machine->tracePorts = true;
+      tracing = true;
       input::SetTimerRate(c.rate);
       writes = TracedWrites();
-      machine->tracePorts = false;
+      tracing = false;
       EXPECT_EQ(Timer.TicksPerBiosTick, c.ticksPerBiosTick);
       EXPECT_EQ(machine->pit.Divisor(), c.divisor);
-      const uint64_t before = machine->pic.endOfInterrupts;
+      const uint64_t before = endsOfInterrupt;
       EXPECT_EQ(before, 0u);
       WaitTicks(c.ticks);
-      EXPECT_EQ(machine->pic.endOfInterrupts, static_cast<uint64_t>(c.ticks));
+      EXPECT_EQ(endsOfInterrupt, static_cast<uint64_t>(c.ticks));
     });
     const auto lo = static_cast<uint8_t>(c.divisor & 0xFF), hi = static_cast<uint8_t>(c.divisor >> 8);
     EXPECT_EQ(writes, (Writes{{0x43, 0x36}, {0x40, lo}, {0x40, hi}}));
@@ -122,10 +129,10 @@ TEST_F(TimerTest, SameRateTwiceWritesNoPort) {
   RunProgram([&] {
     input::TimerInit();
     input::SetTimerRate(36);
-    machine->tracePorts = true;
+    tracing = true;
     input::SetTimerRate(36);
     second = TracedWrites();
-    machine->tracePorts = false;
+    tracing = false;
   });
   EXPECT_TRUE(second.empty());
 }
@@ -147,7 +154,7 @@ TEST_F(TimerTest, RatesTooSlowForTheCounterGetItsSlowestInsteadOfFailing) {
 }
 
 TEST_F(TimerTest, ExitAlwaysReprogramsTheStandardRateAndGivesVector8Back) {
-  machine->tracePorts = true;
+  tracing = true;
   RunProgram([] { input::TimerInit(); });
   EXPECT_EQ(TracedWrites(), (Writes{{0x43, 0x36}, {0x40, 0x00}, {0x40, 0x00}}));
   EXPECT_EQ(machine->vectors[8], &RecordingPrevious);
@@ -186,10 +193,10 @@ TEST_F(SampleTest, PlainPortGetsOneByteATickUntilTheEnd) {
   RunProgram([&] {
     input::TimerInit();
     Play(0x42, 0, 3);
-    machine->tracePorts = true;
+    tracing = true;
     WaitTicks(5);
     writes = TracedWrites();
-    machine->tracePorts = false;
+    tracing = false;
   });
   EXPECT_EQ(writes, (Writes{{0x42, 0x80}, {0x20, 0x20}, {0x42, 0x90}, {0x20, 0x20},
                             {0x42, 0x70}, {0x20, 0x20}, {0x20, 0x20}, {0x20, 0x20}}));
@@ -204,10 +211,10 @@ TEST_F(SampleTest, DspOutputWaitsABoundedTimeForAnAbsentCard) {
   RunProgram([&] {
     input::TimerInit();
     Play(0x220, 1, 2);
-    machine->tracePorts = true;
+    tracing = true;
     WaitTicks(3);
     writes = TracedWrites();
-    machine->tracePorts = false;
+    tracing = false;
   });
   // No card answers at 22Ch: it reads FFh, the waits run out, the bytes go anyway.
   EXPECT_EQ(writes, (Writes{{0x22C, 0x10}, {0x22C, 0x80}, {0x20, 0x20},
@@ -221,10 +228,10 @@ TEST_F(SampleTest, EmptySampleStopsWithoutReadingPastItsEnd) {
     input::TimerInit();
     Play(0x42, 0, 0);
     Timer.SampleData = nullptr;
-    machine->tracePorts = true;
+    tracing = true;
     WaitTicks(2);
     writes = TracedWrites();
-    machine->tracePorts = false;
+    tracing = false;
   });
   EXPECT_EQ(writes, (Writes{{0x20, 0x20}, {0x20, 0x20}}));
   EXPECT_EQ(Timer.PlayingFlag, 0);
@@ -251,11 +258,11 @@ TEST_F(SampleTest, StopSampleSilencesTheDevice) {
       Timer.SoundBlasterFlag = c.soundBlaster;
       Timer.Device = c.value;
       pc::Out(0x61, 0xB7);
-      machine->tracePorts = true;
+      tracing = true;
       input::StopSample();
       writes = TracedWrites();
-      machine->tracePorts = false;
-      machine->portWrites.clear();
+      tracing = false;
+      traced.clear();
     });
     EXPECT_EQ(writes, c.writes);
     EXPECT_EQ(Timer.PlayingFlag, 0);
@@ -264,13 +271,13 @@ TEST_F(SampleTest, StopSampleSilencesTheDevice) {
 }
 
 TEST_F(SampleTest, ExitStopsAPlayingSampleFirst) {
-  machine->tracePorts = true;
+  tracing = true;
   RunProgram([&] {
     input::TimerInit();
     Play(0x42, 0, 3);
     Timer.Device = 0x42;
     pc::Out(0x61, 0x03);
-    machine->portWrites.clear();
+    traced.clear();
   });
   EXPECT_EQ(TracedWrites(), (Writes{{0x61, 0x00}, {0x43, 0x36}, {0x40, 0x00}, {0x40, 0x00}}));
   EXPECT_EQ(Timer.PlayingFlag, 0);
@@ -301,7 +308,7 @@ void ProbeBetween() {
 TEST_F(TimerTest, ExitChainRunsTheTimersStepBeforeTheKeyboards) {
   seen.clear();
   const pc::Vector bios9 = machine->vectors[9];
-  machine->pit.WriteMode(0x36, 0);
+  machine->pit.WriteMode(0x36);
   machine->pit.WriteCounter0(0x00, 0);
   machine->pit.WriteCounter0(0x10, 0);
   RunProgram([] {

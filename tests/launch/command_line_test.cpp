@@ -1,5 +1,5 @@
 // The command line: every option, its spellings, and each kind of mistake.
-#include "host/command_line.h"
+#include "host/window/command_line.h"
 
 #include <gtest/gtest.h>
 

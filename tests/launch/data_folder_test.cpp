@@ -1,5 +1,5 @@
 // Where the window program looks for its files, on real folders in a scratch tree.
-#include "host/data_folder.h"
+#include "host/window/data_folder.h"
 
 #include <gtest/gtest.h>
 

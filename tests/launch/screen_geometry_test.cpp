@@ -1,5 +1,5 @@
 // The picture's place in the window, smooth and by whole multiples.
-#include "host/screen_geometry.h"
+#include "host/common/screen_geometry.h"
 
 #include <gtest/gtest.h>
 

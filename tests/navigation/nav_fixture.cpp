@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "host/dac_colour.h"
+#include "host/common/dac_colour.h"
 #include "pc/cp437.h"
 #include "shell/catalogue.h"
 #include "shell/content.h"

@@ -174,7 +174,8 @@ TEST_F(InputGateTest, HostInputWakesASleepingPollAtOnce) {
   // The host hands over a key halfway through the poll's sleep and ends it
   // there: the program's next poll comes at that moment, not a frame later.
   pc::Nanos handedAt = -1;
-  host.onSleep = [&](pc::Machine& m, pc::Nanos deadline) {
+  host.onSleep = [&](pc::FrontPanel&, pc::Nanos deadline) {
+    pc::Machine& m = pc::Current();
     if (handedAt >= 0 || host.now == 0) return false;
     handedAt = host.now + (deadline - host.now) / 2;
     host.now = handedAt;

@@ -128,10 +128,11 @@ TEST_F(MachineTest, RetraceWaitReturnsAtTheStartOfEachFrame) {
 }
 
 TEST_F(MachineTest, StandardTimerRateReachesTheBiosHandlerOncePerTick) {
+  const testing_support::PortLog log(*machine);
   RunProgram([] { pc::BiosWait(1'000'000); });
   // 1193180 / 65536 = 18.2 ticks a second; every one acknowledged.
   EXPECT_EQ(machine->biosTicks, 18u);
-  EXPECT_EQ(machine->pic.endOfInterrupts, 18u);
+  EXPECT_EQ(log.EndsOfInterrupt(), 18u);
 }
 
 TEST_F(MachineTest, KeyboardResetAnswersReachVector9AtTheNextServicePoint) {
@@ -167,7 +168,7 @@ TEST_F(MachineTest, PollsThatSeeNothingNewSleepUntilTheNextFrameOrWithTheScreenS
     host.now = 0;
     host.screenShown = shown;
     std::vector<pc::Nanos> deadlines;
-    host.onSleep = [&](pc::Machine&, pc::Nanos deadline) {
+    host.onSleep = [&](pc::FrontPanel&, pc::Nanos deadline) {
       deadlines.push_back(deadline);
       return false;
     };
@@ -188,7 +189,8 @@ TEST_F(MachineTest, PollsThatSeeNothingNewSleepUntilTheNextFrameOrWithTheScreenS
 TEST_F(MachineTest, InputWakesAPollSleepingToTheNextTickAtOnce) {
   host.screenShown = true;
   const pc::Nanos keyAt = 30 * pc::kMillisecond;  // two frames before the first tick
-  host.onSleep = [&](pc::Machine& m, pc::Nanos deadline) {
+  host.onSleep = [&](pc::FrontPanel&, pc::Nanos deadline) {
+    pc::Machine& m = pc::Current();
     if (deadline <= keyAt) return false;
     host.now = keyAt;
     m.keyboard.Send(0x1E);

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/null_host.h"
+#include "host/null/null_host.h"
 #include "pc/pc.h"
 #include "pc/machine.h"
 #include "tests/pictures/picture_files.h"

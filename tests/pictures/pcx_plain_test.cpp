@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "fuzz/plain_decode.h"
+#include "tests/plain_decode/plain_decode.h"
 #include "tests/pictures/picture_files.h"
 #include "tests/support/test_machine.h"
 #include "video/pcx.h"

@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 
-#include "host/replay_script.h"
-#include "host/scan_codes.h"
+#include "host/headless/replay_script.h"
+#include "host/common/scan_codes.h"
 #include "tests/reliability/child_process.h"
 #include "tests/reliability/damaged_folder.h"
 #include "tests/reliability/monkey_script.h"

@@ -10,8 +10,8 @@
 #include <numeric>
 #include <string>
 
-#include "host/headless_host.h"
-#include "host/replay_script.h"
+#include "host/headless/headless_host.h"
+#include "host/headless/replay_script.h"
 #include "input/keyboard.h"
 #include "input/timer.h"
 #include "pc/machine.h"
@@ -95,6 +95,7 @@ struct Outcome {
   int status = -1;
   pc::Nanos endedAt = 0;
   std::string text;  // what reached the text screen
+  testing_support::PortWrites ports;  // every port write, in order
 };
 
 // The file that the text screen goes to, opened before the host that writes it.
@@ -116,13 +117,14 @@ class TextFile {
 
 Outcome RunWhole(pc::Machine& machine, host::HeadlessHost& host, const TextFile& text) {
   testing_support::ResetModules();
-  machine.tracePorts = true;
+  const testing_support::PortLog log(machine);
   Outcome o;
   {
     const InFolder in(replay::RunDir());
     o.status = machine.Run(shell::VornaMain);
   }
   o.endedAt = host.Now();
+  o.ports = log.writes;
   o.text = text.Read();
   pc::MakeCurrent(nullptr);
   return o;
@@ -153,7 +155,7 @@ void ExpectStoppedAt(const Moment& m, pc::Machine& machine) {
   }
 }
 
-void ExpectExitStepsRan(pc::Machine& machine) {
+void ExpectExitStepsRan(pc::Machine& machine, const testing_support::PortWrites& w) {
   EXPECT_EQ(machine.vectors[8], &pc::BiosTimerInterrupt) << "vector 8 given back";
   EXPECT_EQ(machine.vectors[9], &pc::BiosKeyboardInterrupt) << "vector 9 given back";
   EXPECT_EQ(machine.exitProc, nullptr) << "the whole exit chain ran";
@@ -161,16 +163,15 @@ void ExpectExitStepsRan(pc::Machine& machine) {
   EXPECT_EQ(input::Timer.CurrentRate, input::kStandardRate);
   EXPECT_EQ(machine.pit.Divisor(), 0) << "the standard 18.2 Hz";
   // The timer's exit step programmed the standard rate: mode byte, then 0, 0.
-  const auto& w = machine.portWrites;
   ASSERT_GE(w.size(), 3u);
   const auto last43 =
-      std::find_if(w.rbegin(), w.rend(), [](const auto& p) { return p.port == 0x43; });
+      std::find_if(w.rbegin(), w.rend(), [](const auto& p) { return p.first == 0x43; });
   ASSERT_NE(last43, w.rend()) << "the timer's mode was never written";
-  EXPECT_EQ(last43->value, input::kTimerMode);
+  EXPECT_EQ(last43->second, input::kTimerMode);
   const auto after = last43.base();  // the writes after the mode byte
   std::vector<uint8_t> counter;
   for (auto it = after; it != w.end(); ++it) {
-    if (it->port == 0x40) counter.push_back(it->value);
+    if (it->first == 0x40) counter.push_back(it->second);
   }
   EXPECT_EQ(counter, (std::vector<uint8_t>{0, 0}));
 }
@@ -191,7 +192,7 @@ TEST(StopTest, EachFaultAtEachMomentEndsAtOnceThroughTheExitSteps) {
       EXPECT_GE(o.endedAt, pc::FrameStart(m.frame));
       EXPECT_LT(o.endedAt, pc::FrameStart(m.frame) + pc::kMillisecond);
       ExpectStoppedAt(m, machine);
-      ExpectExitStepsRan(machine);
+      ExpectExitStepsRan(machine, o.ports);
     }
   }
 }

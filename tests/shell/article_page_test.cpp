@@ -301,7 +301,8 @@ class ReaderPaceTest : public ArticlePageTest {
       size_t next = 0;  // the press or release due next: press i is 2i, its release 2i + 1
       bool left = false;
       int last = -1;
-      host.onPump = [&](pc::Machine& m) {
+      host.onPump = [&](pc::FrontPanel&) {
+        pc::Machine& m = pc::Current();
         const pc::Nanos now = host.now;
         if (next < 2 * presses.size()) {
           const auto& [from, to] = presses[next / 2];

@@ -48,7 +48,8 @@ class CreditsPictureTest : public testing_support::MachineTest {
                 input::MouseShow();
                 const Nanos start = host.now;
                 uint16_t buttons = 0;
-                host.onPump = [&](pc::Machine& m) {
+                host.onPump = [&](pc::FrontPanel&) {
+                  pc::Machine& m = pc::Current();
                   const Nanos at = host.now - start;
                   uint16_t want = 0;
                   for (const Hold& h : holds) {

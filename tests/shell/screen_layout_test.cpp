@@ -78,7 +78,7 @@ class ScreenLayoutTest : public testing_support::MachineTest {
  protected:
   ScreenLayoutTest() {
     Shell = shell::ShellState{};
-    host.onPump = [this](pc::Machine&) { ++pumps; };
+    host.onPump = [this](pc::FrontPanel&) { ++pumps; };
   }
 
   // Runs `body` as the program with the keyboard handler installed.
@@ -398,7 +398,8 @@ TEST_F(BackgroundTest, CursorIsHiddenWhileTheScreenIsReplaced) {
     bool copied = false, hiddenWhenCopied = false;
     RunProgram([&] {
       Prepare();
-      host.onPump = [&](pc::Machine& m) {
+      host.onPump = [&](pc::FrontPanel&) {
+        pc::Machine& m = pc::Current();
         if (!copied && std::equal(video::Video.PageTable[2], video::Video.PageTable[2] + video::kPageSize,
                                   m.vga.Memory())) {
           copied = true;
@@ -483,7 +484,8 @@ TEST_F(ScreenLayoutTest, PauseTakesItsFixedTimeAndReadsNoInput) {
   RunWithKeyboard([&] {
     machine->mouse.MoveTo(310, 185);
     start = host.now;
-    host.onPump = [&](pc::Machine& m) {
+    host.onPump = [&](pc::FrontPanel&) {
+      pc::Machine& m = pc::Current();
       // Halfway through the pause the reader holds Right, moves and clicks.
       if (!sent && host.now >= start + 80 * pc::kMillisecond) {
         sent = true;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/null_host.h"
+#include "host/null/null_host.h"
 #include "pc/machine.h"
 
 namespace testing_support {
@@ -46,6 +48,20 @@ class MachineTest : public ::testing::Test {
 
   host::NullHost host;
   std::unique_ptr<pc::Machine> machine;
+};
+
+// The port writes of a machine, in order, from the moment it is made.
+using PortWrites = std::vector<std::pair<uint16_t, uint8_t>>;
+class PortLog {
+ public:
+  explicit PortLog(pc::Machine& machine) {
+    machine.watchPorts = [this](uint16_t port, uint8_t value) { writes.emplace_back(port, value); };
+  }
+  // The non-specific ends of interrupt among them.
+  size_t EndsOfInterrupt() const {
+    return static_cast<size_t>(std::count(writes.begin(), writes.end(), std::pair<uint16_t, uint8_t>{0x20, 0x20}));
+  }
+  PortWrites writes;
 };
 
 // Every module's state as at program start.

@@ -61,7 +61,7 @@ class TitleTest : public testing_support::MachineTest {
     firstFadeLoad = -1;
     loadsBeforeFade = 0;
     onFrame = nullptr;
-    host.onPump = [this](pc::Machine& m) { Watch(m); };
+    host.onPump = [this](pc::FrontPanel&) { Watch(pc::Current()); };
   }
 
   // The start-up steps the title relies on, then the title itself.

@@ -3,7 +3,7 @@
 // (VORNA_DRAW=renderer and VORNA_DRAW=host) must be the same.
 #include <cstdint>
 
-#include "host/window_host.h"
+#include "host/window/window_host.h"
 #include "pc/machine.h"
 
 int main() {

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/screen_geometry.h"
+#include "host/common/screen_geometry.h"
 #include "tests/window/x_session.h"
 
 namespace {

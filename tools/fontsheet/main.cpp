@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/null_host.h"
-#include "host/png_writer.h"
+#include "host/null/null_host.h"
+#include "host/png/png_writer.h"
 #include "pc/machine.h"
 #include "text/font.h"
 #include "text/mag_letters.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "chrome.h"
-#include "host/png_writer.h"
+#include "host/png/png_writer.h"
 #include "letters.h"
 #include "picture.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "host/dac_colour.h"
+#include "host/common/dac_colour.h"
 
 namespace mkassets {
 

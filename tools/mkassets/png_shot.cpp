@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "host/dac_colour.h"
-#include "host/png_writer.h"
+#include "host/common/dac_colour.h"
+#include "host/png/png_writer.h"
 
 namespace mkassets {
 

@@ -23,8 +23,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 vorna=$build/run/vorna
-replay=$build/tools/replay/vorna-replay
-minimal=$build/src/host/minimal-sdl
+replay=$build/src/host/headless/vorna-replay
+minimal=$build/tools/perf/minimal-sdl
 for program in "$vorna" "$replay" "$minimal" /usr/bin/time; do
   [[ -x $program ]] || { echo "figures.sh: $program is missing (build first)" >&2; exit 2; }
 done

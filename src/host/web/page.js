@@ -79,7 +79,7 @@
     if (down && (!stageSeen || (document.activeElement && document.activeElement.closest('#issue-text')))) return;
     if (down) held[e.code] = true;
     else delete held[e.code];
-    var answer = input.key(e.code, down, e.altKey, e.repeat);
+    var answer = input.key(e.code, down, e.ctrlKey, e.altKey, e.shiftKey, e.repeat);
     if (down && answer === 1) {
       state.keyAt = performance.now();
       state.frameAfterKey = 0;
@@ -110,8 +110,8 @@
     var code = notches > 0 ? 'ArrowRight' : 'ArrowLeft';
     if (held[code]) return;  // the key itself is down: a tap would let it go
     for (var i = 0; i < Math.min(Math.abs(notches), 8); ++i) {
-      input.key(code, true, false, false);
-      input.key(code, false, false, false);
+      input.key(code, true, false, false, false, false);
+      input.key(code, false, false, false, false, false);
     }
   }
 

@@ -51,9 +51,9 @@ mergeInto(LibraryManager.library, {
   vorna_js_started: function () {
     if (!Module.vornaInput) {
       Module.vornaInput = {
-        key: function (code, down, alt, repeat) {
+        key: function (code, down, ctrl, alt, shift, repeat) {
           stringToUTF8(code, _vorna_key_code(), 32);
-          return _vorna_key(down ? 1 : 0, alt ? 1 : 0, repeat ? 1 : 0);
+          return _vorna_key(down ? 1 : 0, ctrl ? 1 : 0, alt ? 1 : 0, shift ? 1 : 0, repeat ? 1 : 0);
         },
         pointer: function (x, y, buttons) { _vorna_pointer(x, y, buttons); },
         releaseAll: function () { _vorna_release_all(); },

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/scan_codes.h"
+#include "host/common/scan_codes.h"
 #include "host/web/dom_keys.h"
 
 // The page's side (vorna_library.js).
@@ -45,20 +45,20 @@ void WebHost::Queue(Input input) {
   vorna_js_wake();
 }
 
-void WebHost::Pump(pc::Machine& machine) {
+void WebHost::Pump(pc::FrontPanel& panel) {
   const pc::Nanos now = Now();
   while (!queue_.empty() && queue_.front().due <= now) {
     const Input in = queue_.front();
     queue_.pop_front();
     switch (in.kind) {
-      case Input::Kind::kByte: machine.keyboard.Send(static_cast<uint8_t>(in.a)); break;
-      case Input::Kind::kMove: machine.mouse.MoveTo(in.a, in.b); break;
-      case Input::Kind::kButtons: machine.mouse.SetButtons(static_cast<uint16_t>(in.a)); break;
+      case Input::Kind::kByte: panel.Key(static_cast<uint8_t>(in.a)); break;
+      case Input::Kind::kMove: panel.PointerTo(in.a, in.b); break;
+      case Input::Kind::kButtons: panel.Buttons(static_cast<uint16_t>(in.a)); break;
     }
   }
 }
 
-void WebHost::Sleep(pc::Machine&, pc::Nanos deadline) {
+void WebHost::Sleep(pc::FrontPanel&, pc::Nanos deadline) {
   const pc::Nanos now = Now();
   if (!queue_.empty()) {
     if (queue_.front().due <= now) return;
@@ -73,20 +73,15 @@ void WebHost::Sleep(pc::Machine&, pc::Nanos deadline) {
 void WebHost::Begin() {
   ReleaseAll();
   queue_.clear();
-  shownValid_ = false;
-  shownSource_ = FrameSource{};
+  frames_.Forget();
 }
 
-void WebHost::Frame(pc::Machine& machine) {
+void WebHost::Frame(pc::FrontPanel& panel) {
   // The same test as the window's: an unchanged screen costs one comparison.
-  if (shownValid_ && shownSource_.Matches(machine)) return;
-  shownSource_.Take(machine);
-  RenderFrame(machine, pixels_);
-  if (shownValid_ && pixels_ == shown_) return;
-  shown_ = pixels_;
-  shownValid_ = true;
-  for (size_t i = 0; i < shown_.size(); ++i) {
-    const uint32_t p = shown_[i];
+  if (!frames_.Update(panel)) return;
+  const FramePixels& shown = frames_.Shown();
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const uint32_t p = shown[i];
     rgba_[i * 4] = static_cast<uint8_t>(p >> 16);
     rgba_[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
     rgba_[i * 4 + 2] = static_cast<uint8_t>(p);
@@ -95,8 +90,8 @@ void WebHost::Frame(pc::Machine& machine) {
   vorna_js_present(rgba_.data());
 }
 
-bool WebHost::ScreenShown(const pc::Machine& machine) {
-  const bool shown = shownValid_ && shownSource_.Matches(machine);
+bool WebHost::ScreenShown(const pc::FrontPanel& panel) {
+  const bool shown = frames_.Current(panel);
   // Asked only by a poll that waits for input: the page's tests wait for this.
   if (shown) vorna_js_idle();
   return shown;
@@ -116,27 +111,27 @@ void WebHost::ReportRunError(std::string_view line) {
   vorna_js_error(line.data(), static_cast<int>(line.size()));
 }
 
-WebHost::KeyAnswer WebHost::Key(int usage, bool down, bool alt, bool repeat) {
-  constexpr int kEnter = 0x28;
-  if (usage == kEnter) {
-    // Alt+Enter is the host's own key: never passed to the program.
-    if (down && !repeat && alt) {
-      enterIsHosts_ = true;
-      return KeyAnswer::kFullscreen;
-    }
-    if (enterIsHosts_) {
-      if (!down) enterIsHosts_ = false;
-      return KeyAnswer::kTaken;
-    }
-  }
+WebHost::KeyAnswer WebHost::Key(int usage, bool down, bool repeat, HostKeys::Mods mods) {
   if (!KeyByUsbUsage(usage)) return KeyAnswer::kIgnored;
-  for (uint8_t b : held_.Pass(usage, down)) Queue({Input::Kind::kByte, b, 0, 0});
+  // The window's own keys, held back the same way: Alt+Enter is the page's
+  // full screen; the capture keys have nothing to keep in a page.
+  std::vector<KeyPass> pass;
+  const HostCommand command = hostKeys_.Feed(usage, down, repeat, mods, pass);
+  for (const KeyPass& p : pass) {
+    for (uint8_t b : held_.Pass(p.usage, p.down)) Queue({Input::Kind::kByte, b, 0, 0});
+  }
+  switch (command) {
+    case HostCommand::ToggleFullscreen: return KeyAnswer::kFullscreen;
+    case HostCommand::Screenshot:
+    case HostCommand::ToggleRecording: return KeyAnswer::kIgnored;
+    case HostCommand::Nothing: break;
+  }
   return KeyAnswer::kTaken;
 }
 
 void WebHost::ReleaseAll() {
   for (uint8_t b : held_.ReleaseAll()) Queue({Input::Kind::kByte, b, 0, 0});
-  enterIsHosts_ = false;
+  hostKeys_.Reset();
   if (buttons_ != 0) {
     buttons_ = 0;
     Queue({Input::Kind::kButtons, 0, 0, 0});

@@ -8,11 +8,12 @@
 #include <deque>
 #include <vector>
 
-#include "host/frame.h"
-#include "host/posix_host.h"
-#include "host/scan_codes.h"
-#include "host/screen_geometry.h"
-#include "pc/machine.h"
+#include "host/common/frame.h"
+#include "host/common/host_keys.h"
+#include "host/common/posix_host.h"
+#include "host/common/scan_codes.h"
+#include "host/common/screen_geometry.h"
+#include "pc/front_panel.h"
 
 namespace host {
 
@@ -22,10 +23,10 @@ class WebHost : public PosixHost {
   explicit WebHost(std::string folder);
 
   pc::Nanos Now() override;
-  void Pump(pc::Machine& machine) override;
-  void Sleep(pc::Machine& machine, pc::Nanos deadline) override;
-  void Frame(pc::Machine& machine) override;
-  bool ScreenShown(const pc::Machine& machine) override;
+  void Pump(pc::FrontPanel& panel) override;
+  void Sleep(pc::FrontPanel& panel, pc::Nanos deadline) override;
+  void Frame(pc::FrontPanel& panel) override;
+  bool ScreenShown(const pc::FrontPanel& panel) override;
   uint16_t WriteText(std::string_view utf8) override;
   uint16_t ClearText() override;
   void ReportRunError(std::string_view line) override;
@@ -33,11 +34,11 @@ class WebHost : public PosixHost {
   // A new run begins: nothing held, the next frame drawn whatever it shows.
   void Begin();
 
-  // What the page reports. Key: by its place's USB usage; the answer says
-  // whether the program takes the key, and whether it was the host's own
-  // Alt+Enter (the page then toggles full screen).
+  // What the page reports. Key: by its place's USB usage, with the modifiers
+  // down; the answer says whether the program takes the key, and whether it
+  // was the host's own Alt+Enter (the page then toggles full screen).
   enum class KeyAnswer { kIgnored = 0, kTaken = 1, kFullscreen = 2 };
-  KeyAnswer Key(int usage, bool down, bool alt, bool repeat);
+  KeyAnswer Key(int usage, bool down, bool repeat, HostKeys::Mods mods);
   // The pointer at (x, y) in page pixels of the picture's area, with the
   // buttons down as PointerEvent.buttons gives them (bit 0 left, 1 right, 2 middle).
   void Pointer(double x, double y, int buttons);
@@ -62,15 +63,12 @@ class WebHost : public PosixHost {
 
   std::deque<Input> queue_;
   HeldKeys held_;
-  bool enterIsHosts_ = false;
+  HostKeys hostKeys_;
   int buttons_ = 0;
   double pointerX_ = -1, pointerY_ = -1;  // the reader's pointer, last seen
   PictureBox box_{0, 0, 640, 480};
 
-  FramePixels pixels_{};
-  FramePixels shown_{};
-  bool shownValid_ = false;
-  FrameSource shownSource_;
+  FrameCache frames_;
   std::vector<uint8_t> rgba_ = std::vector<uint8_t>(kFrameWidth * kFrameHeight * 4);
 };
 

@@ -5,16 +5,8 @@
 
 #include "host/web/dom_keys.h"
 #include "host/web/web_host.h"
-#include "input/keyboard.h"
-#include "input/mouse.h"
-#include "input/timer.h"
-#include "pc/machine.h"
+#include "pc/front_panel.h"
 #include "shell/main_program.h"
-#include "shell/shell_state.h"
-#include "text/font.h"
-#include "video/pcx.h"
-#include "video/video.h"
-#include "video/wave.h"
 
 extern "C" {
 void vorna_js_ended(int status);
@@ -33,7 +25,6 @@ WebHost& PageHost() {
 
 namespace {
 
-
 char keyCode[32];
 
 }  // namespace
@@ -44,11 +35,11 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE char* vorna_key_code() { return keyCode; }
 
 // 0: not a key of the PC's; 1: the program's; 2: the host's Alt+Enter.
-EMSCRIPTEN_KEEPALIVE int vorna_key(int down, int alt, int repeat) {
+EMSCRIPTEN_KEEPALIVE int vorna_key(int down, int ctrl, int alt, int shift, int repeat) {
   keyCode[sizeof keyCode - 1] = '\0';
   const auto usage = host::UsageByDomCode(keyCode);
   if (!usage) return 0;
-  return static_cast<int>(host::PageHost().Key(*usage, down != 0, alt != 0, repeat != 0));
+  return static_cast<int>(host::PageHost().Key(*usage, down != 0, repeat != 0, {ctrl != 0, alt != 0, shift != 0}));
 }
 
 EMSCRIPTEN_KEEPALIVE void vorna_pointer(double x, double y, int buttons) {
@@ -78,8 +69,8 @@ int main() {
     vorna_js_started();
     int status = 0;
     {
-      pc::Machine machine(host);
-      status = machine.Run(shell::VornaMain);
+      pc::Computer computer(host);
+      status = computer.Run(shell::VornaMain);
     }
     vorna_js_ended(status);
     vorna_js_wait_restart();

@@ -1,0 +1,31 @@
+// vorna's command line, read the GNU way: long options with `=VALUE` or the
+// value as the next word, unambiguous prefixes, `--` before operands.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "host/window/window_options.h"
+
+namespace host {
+
+struct CommandLine {
+  enum class Action { Run, Help, Version, Error };
+  Action action = Action::Run;
+  std::string dir;  // FOLDER or --dir; empty: look for the files
+  WindowOptions window;
+  std::string error;  // for Action::Error: one line naming the bad option or value
+};
+
+// `args` without the program's name.
+CommandLine ParseCommandLine(std::span<const std::string_view> args);
+
+// What --help and --version print on standard output.
+std::string UsageText();
+std::string VersionText();
+
+// The line after an error, as GNU programs give it.
+inline constexpr std::string_view kTryHelp = "Try 'vorna --help' for more information.";
+
+}  // namespace host
