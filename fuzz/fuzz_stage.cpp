@@ -1,4 +1,3 @@
-// The loader fuzzers' stage.
 #include "fuzz_stage.h"
 
 #include <fcntl.h>

@@ -1,4 +1,3 @@
-// The run time's heap.
 #include "pc/heap.h"
 
 #include <new>

@@ -1,4 +1,3 @@
-// The input gate.
 #include "pc/input_gate.h"
 
 #include <algorithm>

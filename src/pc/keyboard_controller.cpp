@@ -1,4 +1,3 @@
-// The keyboard and its controller.
 #include "pc/keyboard_controller.h"
 
 namespace pc {

@@ -1,4 +1,3 @@
-// The mouse driver.
 #include "pc/mouse_driver.h"
 
 #include <algorithm>

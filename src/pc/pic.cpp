@@ -1,4 +1,3 @@
-// The interrupt controller.
 #include "pc/pic.h"
 
 namespace pc {

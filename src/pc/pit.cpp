@@ -1,4 +1,3 @@
-// The interval timer's counter 0.
 #include "pc/pit.h"
 
 namespace pc {

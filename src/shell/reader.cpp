@@ -1,4 +1,3 @@
-// The article readers.
 #include "shell/reader.h"
 
 #include "input/mouse.h"

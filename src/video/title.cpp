@@ -1,4 +1,3 @@
-// The title sequence.
 #include "video/title.h"
 
 #include "input/keyboard.h"

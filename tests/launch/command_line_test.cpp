@@ -121,12 +121,15 @@ TEST(CommandLineTest, RefusesWindowSizesThatAreNotTwoWholeNumbers) {
   }
 }
 
-TEST(CommandLineTest, HelpNamesEveryOptionAndVersionNamesTheProgram) {
+TEST(CommandLineTest, HelpNamesEveryOptionAndHostKeyAndVersionNamesTheProgram) {
   const std::string usage = host::UsageText();
   EXPECT_TRUE(usage.starts_with("Usage: vorna [OPTION]... [FOLDER]\n"));
   for (const char* option :
        {"--dir", "--fullscreen", "--window", "--integer", "--shots", "--help", "--version"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
+  for (const char* key : {"Alt+Enter", "Ctrl+F5", "Ctrl+Shift+F5", "Ctrl+Alt+F5"}) {
+    EXPECT_NE(usage.find(key), std::string::npos) << key;
   }
   const std::string version = host::VersionText();
   EXPECT_TRUE(version.starts_with("vorna (VORNA #0) ")) << version;

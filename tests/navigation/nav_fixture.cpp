@@ -1,4 +1,3 @@
-// The navigation tests' scripts, runs and composed screens.
 #include "tests/navigation/nav_fixture.h"
 
 

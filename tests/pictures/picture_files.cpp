@@ -1,4 +1,3 @@
-// Fixture files for the picture tests.
 #include "tests/pictures/picture_files.h"
 
 #include <unistd.h>

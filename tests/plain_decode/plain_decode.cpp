@@ -1,4 +1,3 @@
-// The plain PCX reading.
 #include "tests/plain_decode/plain_decode.h"
 
 namespace fuzz {

@@ -1,4 +1,3 @@
-// Child processes with a wall-clock limit.
 #include "tests/reliability/child_process.h"
 
 #include <fcntl.h>

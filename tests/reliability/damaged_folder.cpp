@@ -1,4 +1,3 @@
-// Damaged folders of the magazine's files.
 #include "tests/reliability/damaged_folder.h"
 
 #include <sys/stat.h>

@@ -1,4 +1,3 @@
-// The monkey reader's scripts.
 #include "tests/reliability/monkey_script.h"
 
 #include <array>

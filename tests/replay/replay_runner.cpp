@@ -1,4 +1,3 @@
-// Runs vorna-replay as a separate process.
 #include "tests/replay/replay_runner.h"
 
 #include <png.h>

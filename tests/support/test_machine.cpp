@@ -1,4 +1,3 @@
-// A machine for unit tests.
 #include "tests/support/test_machine.h"
 
 #include "shell/main_program.h"

@@ -1,4 +1,3 @@
-// What the reader sees.
 #include "host/common/frame.h"
 
 #include <bit>

@@ -1,4 +1,3 @@
-// The headless host.
 #include "host/headless/headless_host.h"
 
 #include <cstdio>

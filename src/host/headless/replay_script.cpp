@@ -1,4 +1,3 @@
-// Replay scripts.
 #include "host/headless/replay_script.h"
 
 #include <charconv>

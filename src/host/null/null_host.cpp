@@ -1,4 +1,3 @@
-// The null host.
 #include "host/null/null_host.h"
 
 #include <algorithm>
