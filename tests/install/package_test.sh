@@ -56,7 +56,7 @@ installed=1
 cd /
 for exe in /usr/games/vorna /usr/bin/vorna; do [[ -x $exe ]] && break; done
 version=$(env -u DISPLAY "$exe" --version) || fail "$exe --version failed"
-[[ $version == "vorna (VORNA #0) $(dpkg-deb -f "$deb" Version)" ]] || fail "$exe --version: $version"
+[[ ${version%%$'\n'*} == "vorna (VORNA #0) $(dpkg-deb -f "$deb" Version)" ]] || fail "$exe --version: $version"
 dpkg -r vorna >"$scratch/dpkg.log" 2>&1 || fail "dpkg -r: $(<"$scratch/dpkg.log")"
 installed=0
 [[ ! -e $exe && ! -e /usr/share/vorna ]] || fail "dpkg -r left files behind"

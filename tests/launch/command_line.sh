@@ -22,7 +22,7 @@ run --help
 [[ -z $err ]] || fail "--help wrote on standard error: $err"
 
 run --version
-[[ $status -eq 0 && $out =~ ^vorna\ \(VORNA\ #0\)\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version: $status $out"
+[[ $status -eq 0 && ${out%%$'\n'*} =~ ^vorna\ \(VORNA\ #0\)\ [0-9]+\.[0-9]+\.[0-9]+$ && $out == *"There is NO WARRANTY"* ]] || fail "--version: $status $out"
 
 # A full standard output is a failure, not a quiet success.
 if [[ -w /dev/full ]]; then

@@ -133,6 +133,9 @@ TEST(CommandLineTest, HelpNamesEveryOptionAndHostKeyAndVersionNamesTheProgram) {
   }
   const std::string version = host::VersionText();
   EXPECT_TRUE(version.starts_with("vorna (VORNA #0) ")) << version;
+  for (const char* part : {"Copyright (C) 2026", "MIT", "CC BY 4.0", "There is NO WARRANTY"}) {
+    EXPECT_NE(version.find(part), std::string::npos) << part;
+  }
   EXPECT_EQ(version.find("unknown"), std::string::npos) << "the build gives the version";
 }
 

@@ -201,7 +201,12 @@ std::string UsageText() {
 }
 
 std::string VersionText() {
-  return "vorna (VORNA #0) " VORNA_VERSION "\n";
+  return "vorna (VORNA #0) " VORNA_VERSION "\n"
+         "Copyright (C) 2026 The VORNA #0 team\n"
+         "License: the program MIT <https://opensource.org/licenses/MIT>, the articles\n"
+         "CC BY 4.0 <https://creativecommons.org/licenses/by/4.0/>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 }  // namespace host
