@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -149,14 +150,32 @@ TEST_F(MachineTest, KeyboardResetAnswersReachVector9AtTheNextServicePoint) {
 
 TEST_F(MachineTest, HandlerThatNeverAcknowledgesHoldsBackItsLine) {
   static int calls = 0;
-  calls = 0;
-  RunProgram([] {
-    pc::SetIntVec(9, [] { ++calls; });
-    pc::Current().keyboard.Send(0x1E);
-    pc::Current().keyboard.Send(0x9E);
-    for (int i = 0; i < 10; ++i) (void)pc::GetIntVec(0);
-  });
-  EXPECT_EQ(calls, 1);
+  const struct {
+    const char* what;
+    uint8_t vector;
+    std::function<void()> raiseAgain;  // what would raise the line again and again
+  } cases[] = {
+      {"keyboard, line 1", 9,
+       [] {
+         pc::Current().keyboard.Send(0x1E);
+         pc::Current().keyboard.Send(0x9E);
+         for (int i = 0; i < 10; ++i) (void)pc::GetIntVec(0);
+       }},
+      // The machine holds back keyboard bytes itself; the timer's requests
+      // come regardless, so only the controller's in-service bit stops them.
+      {"timer, line 0", 8, [] { pc::BiosWait(1'000'000); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    machine = std::make_unique<pc::Machine>(host);
+    pc::MakeCurrent(machine.get());
+    calls = 0;
+    RunProgram([&] {
+      pc::SetIntVec(c.vector, [] { ++calls; });
+      c.raiseAgain();
+    });
+    EXPECT_EQ(calls, 1);
+  }
 }
 
 TEST_F(MachineTest, PollsThatSeeNothingNewSleepUntilTheNextFrameOrWithTheScreenShownTheNextTick) {
