@@ -128,6 +128,35 @@ TEST_F(MachineTest, RetraceWaitReturnsAtTheStartOfEachFrame) {
   EXPECT_NEAR(static_cast<double>(pc::FrameStart(70086)) / pc::kSecond, 1000.0, 0.01);
 }
 
+TEST_F(MachineTest, AHandlerThatReadsTheRetraceTwiceSeesItAsItIsAndWaitsForNothing) {
+  // Time passes only in the main flow: a handler that finds the status
+  // unchanged is not waiting for the edge, and no edge is made up for it.
+  static_assert(pc::RetraceActive(0) && !pc::RetraceActive(5 * pc::kMillisecond), "a moment in each state");
+  static std::vector<uint8_t> reads;
+  static std::vector<pc::Nanos> times;
+  for (const pc::Nanos when : {pc::Nanos{0}, 5 * pc::kMillisecond}) {
+    SCOPED_TRACE(when);
+    reads.clear();
+    times.clear();
+    host.now = when;
+    RunProgram([] {
+      pc::SetIntVec(9, [] {
+        (void)pc::In(0x60);
+        for (int i = 0; i < 2; ++i) {
+          reads.push_back(pc::In(0x3DA));
+          times.push_back(pc::Current().Now());
+        }
+        pc::Out(0x20, 0x20);
+      });
+      pc::Current().keyboard.Send(0x1E);
+      (void)pc::GetIntVec(0);
+    });
+    const uint8_t status = pc::RetraceActive(when) ? 0x09 : 0x00;
+    EXPECT_EQ(reads, (std::vector<uint8_t>{status, status}));
+    EXPECT_EQ(times, (std::vector<pc::Nanos>{when, when}));
+  }
+}
+
 TEST_F(MachineTest, StandardTimerRateReachesTheBiosHandlerOncePerTick) {
   RunProgram([] { pc::BiosWait(1'000'000); });
   // 1193180 / 65536 = 18.2 ticks a second; every one acknowledged.
