@@ -164,6 +164,44 @@ TEST_F(MachineTest, StandardTimerRateReachesTheBiosHandlerOncePerTick) {
   EXPECT_EQ(machine->pic.endOfInterrupts, 18u);
 }
 
+TEST_F(MachineTest, TicksLeftWaitingByAStalledHostCollapseIntoOneAndTheTimerGoesOnFromThen) {
+  // Tick n of the standard rate, counted from the machine's start.
+  auto tickAt = [](int64_t n) { return pc::MulDiv(n * 65536, pc::kSecond, pc::kTimerClock); };
+  static std::vector<pc::Nanos> ticks;
+  const struct {
+    const char* what;
+    pc::Nanos back;  // when the host comes back to the program
+    size_t atOnce;   // ticks the program then gets at once
+  } cases[] = {
+      {"ten seconds", 10 * pc::kSecond, 1},
+      {"the first tick waiting a nanosecond over 100 ms", tickAt(1) + 100 * pc::kMillisecond + 1, 1},
+      {"the first tick waiting 100 ms: late, not stalled", tickAt(1) + 100 * pc::kMillisecond, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.now = 0;
+    machine = std::make_unique<pc::Machine>(host);
+    pc::MakeCurrent(machine.get());
+    ticks.clear();
+    RunProgram([&] {
+      pc::SetIntVec(8, [] {
+        ticks.push_back(pc::Current().Now());
+        pc::Out(0x20, 0x20);
+      });
+      host.now = c.back;
+      (void)pc::GetIntVec(0);
+      EXPECT_EQ(ticks, std::vector<pc::Nanos>(c.atOnce, c.back));
+      pc::BiosWait(200'000);
+    });
+    // Then each tick at its own time again, from the first after the host came back.
+    std::vector<pc::Nanos> expected(c.atOnce, c.back);
+    int64_t n = 1;
+    while (tickAt(n) <= c.back) ++n;
+    for (; tickAt(n) <= c.back + 200 * pc::kMillisecond; ++n) expected.push_back(tickAt(n));
+    EXPECT_EQ(ticks, expected);
+  }
+}
+
 TEST_F(MachineTest, KeyboardResetAnswersReachVector9AtTheNextServicePoint) {
   static std::vector<uint8_t> seen;
   seen.clear();
