@@ -139,13 +139,18 @@ void Machine::Service() {
   const Nanos now = Now();
   mouse.ApplyQueued(inputGate, now);
   // Each timer tick is its own interrupt; ticks missed while interrupts were
-  // off collapse into one request, as on the real controller.
-  int catchUp = 0;
+  // off collapse into one request, as on the real controller. So do ticks
+  // left waiting longer than any wait of the machine's (the host was
+  // stalled): the PC sees one, and the timer goes on from now, not chased.
+  constexpr Nanos kStalled = 100 * kMillisecond;
+  if (now - pit.NextTick() > kStalled) {
+    pit.SkipTo(now);
+    pic.Raise(0);
+  }
   while (pit.NextTick() <= now) {
     pit.TickTaken();
     pic.Raise(0);
     if (interruptsEnabled_) DeliverInterrupts();
-    if (++catchUp == 64) break;  // after a long stall the clock is not chased
   }
   DeliverInterrupts();
   const int64_t frame = FrameAt(now);

@@ -30,4 +30,12 @@ Nanos Pit::NextTick() const {
   return start_ + MulDiv((ticks_ + 1) * static_cast<int64_t>(Period()), kSecond, kTimerClock);
 }
 
+void Pit::SkipTo(Nanos now) {
+  // Whole periods since the counter was loaded, less one for the rounding of
+  // NextTick; the loop then takes the step or two to the first tick after now.
+  const int64_t periods = MulDiv(now - start_, kTimerClock, kSecond * static_cast<int64_t>(Period()));
+  if (periods - 1 > ticks_) ticks_ = periods - 1;
+  while (NextTick() <= now) ++ticks_;
+}
+
 }  // namespace pc

@@ -20,6 +20,8 @@ class Pit {
 
   Nanos NextTick() const;
   void TickTaken() { ++ticks_; }
+  // The ticks due by `now` are past: the next is the first after it.
+  void SkipTo(Nanos now);
 
  private:
   void Restart(Nanos now);

@@ -85,6 +85,14 @@ TEST(CommandLineTest, NamesTheFaultInOneLine) {
       {{"-fullscreen"}, "vorna: invalid option -- 'f'"},
       {{"--frobnicate"}, "vorna: unrecognized option '--frobnicate'"},
       {{"--fullscreenx"}, "vorna: unrecognized option '--fullscreenx'"},
+      {{"--frob=x"}, "vorna: unrecognized option '--frob=x'"},
+      // An empty name is a prefix of every option.
+      {{"--=x"},
+       "vorna: option '--=x' is ambiguous; possibilities: '--dir' '--fullscreen' '--help' "
+       "'--integer' '--shots' '--version' '--window'"},
+      {{"--="},
+       "vorna: option '--=' is ambiguous; possibilities: '--dir' '--fullscreen' '--help' "
+       "'--integer' '--shots' '--version' '--window'"},
       {{"--dir"}, "vorna: option '--dir' requires an argument"},
       {{"--wind"}, "vorna: option '--window' requires an argument"},
       {{"--shots"}, "vorna: option '--shots' requires an argument"},

@@ -56,6 +56,22 @@ TEST_F(InputGateTest, ABreakWaitsForALookAndAFrameAfterItsMake) {
     EXPECT_EQ(taken, (std::vector<uint8_t>{0x4D, 0xCD}));
     EXPECT_LT(host.now - looked, 2 * pc::InputGate::kSeenFor);
   });
+  // From below: the break is still held a nanosecond before a whole frame
+  // after the look, and passes at that frame's end.
+  taken.clear();
+  RunProgram([&] {
+    Start();
+    Send({0x4D, 0xCD});
+    (void)pc::GetIntVec(0);
+    const pc::Nanos looked = host.now;
+    (void)StatusButtons();
+    host.now = looked + pc::InputGate::kSeenFor - 1;
+    (void)pc::GetIntVec(0);
+    EXPECT_EQ(taken, (std::vector<uint8_t>{0x4D})) << "held until a frame after the look";
+    host.now = looked + pc::InputGate::kSeenFor;
+    (void)pc::GetIntVec(0);
+    EXPECT_EQ(taken, (std::vector<uint8_t>{0x4D, 0xCD}));
+  });
 }
 
 TEST_F(InputGateTest, APrefixWaitsWithItsCodeAndOrderIsKept) {

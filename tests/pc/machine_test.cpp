@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,12 +128,79 @@ TEST_F(MachineTest, RetraceWaitReturnsAtTheStartOfEachFrame) {
   EXPECT_NEAR(static_cast<double>(pc::FrameStart(70086)) / pc::kSecond, 1000.0, 0.01);
 }
 
+TEST_F(MachineTest, AHandlerThatReadsTheRetraceTwiceSeesItAsItIsAndWaitsForNothing) {
+  // Time passes only in the main flow: a handler that finds the status
+  // unchanged is not waiting for the edge, and no edge is made up for it.
+  static_assert(pc::RetraceActive(0) && !pc::RetraceActive(5 * pc::kMillisecond), "a moment in each state");
+  static std::vector<uint8_t> reads;
+  static std::vector<pc::Nanos> times;
+  for (const pc::Nanos when : {pc::Nanos{0}, 5 * pc::kMillisecond}) {
+    SCOPED_TRACE(when);
+    reads.clear();
+    times.clear();
+    host.now = when;
+    RunProgram([] {
+      pc::SetIntVec(9, [] {
+        (void)pc::In(0x60);
+        for (int i = 0; i < 2; ++i) {
+          reads.push_back(pc::In(0x3DA));
+          times.push_back(pc::Current().Now());
+        }
+        pc::Out(0x20, 0x20);
+      });
+      pc::Current().keyboard.Send(0x1E);
+      (void)pc::GetIntVec(0);
+    });
+    const uint8_t status = pc::RetraceActive(when) ? 0x09 : 0x00;
+    EXPECT_EQ(reads, (std::vector<uint8_t>{status, status}));
+    EXPECT_EQ(times, (std::vector<pc::Nanos>{when, when}));
+  }
+}
+
 TEST_F(MachineTest, StandardTimerRateReachesTheBiosHandlerOncePerTick) {
   const testing_support::PortLog log(*machine);
   RunProgram([] { pc::BiosWait(1'000'000); });
   // 1193180 / 65536 = 18.2 ticks a second; every one acknowledged.
   EXPECT_EQ(machine->biosTicks, 18u);
   EXPECT_EQ(log.EndsOfInterrupt(), 18u);
+}
+
+TEST_F(MachineTest, TicksLeftWaitingByAStalledHostCollapseIntoOneAndTheTimerGoesOnFromThen) {
+  // Tick n of the standard rate, counted from the machine's start.
+  auto tickAt = [](int64_t n) { return pc::MulDiv(n * 65536, pc::kSecond, pc::kTimerClock); };
+  static std::vector<pc::Nanos> ticks;
+  const struct {
+    const char* what;
+    pc::Nanos back;  // when the host comes back to the program
+    size_t atOnce;   // ticks the program then gets at once
+  } cases[] = {
+      {"ten seconds", 10 * pc::kSecond, 1},
+      {"the first tick waiting a nanosecond over 100 ms", tickAt(1) + 100 * pc::kMillisecond + 1, 1},
+      {"the first tick waiting 100 ms: late, not stalled", tickAt(1) + 100 * pc::kMillisecond, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.now = 0;
+    machine = std::make_unique<pc::Machine>(host);
+    pc::MakeCurrent(machine.get());
+    ticks.clear();
+    RunProgram([&] {
+      pc::SetIntVec(8, [] {
+        ticks.push_back(pc::Current().Now());
+        pc::Out(0x20, 0x20);
+      });
+      host.now = c.back;
+      (void)pc::GetIntVec(0);
+      EXPECT_EQ(ticks, std::vector<pc::Nanos>(c.atOnce, c.back));
+      pc::BiosWait(200'000);
+    });
+    // Then each tick at its own time again, from the first after the host came back.
+    std::vector<pc::Nanos> expected(c.atOnce, c.back);
+    int64_t n = 1;
+    while (tickAt(n) <= c.back) ++n;
+    for (; tickAt(n) <= c.back + 200 * pc::kMillisecond; ++n) expected.push_back(tickAt(n));
+    EXPECT_EQ(ticks, expected);
+  }
 }
 
 TEST_F(MachineTest, KeyboardResetAnswersReachVector9AtTheNextServicePoint) {
@@ -150,14 +218,32 @@ TEST_F(MachineTest, KeyboardResetAnswersReachVector9AtTheNextServicePoint) {
 
 TEST_F(MachineTest, HandlerThatNeverAcknowledgesHoldsBackItsLine) {
   static int calls = 0;
-  calls = 0;
-  RunProgram([] {
-    pc::SetIntVec(9, [] { ++calls; });
-    pc::Current().keyboard.Send(0x1E);
-    pc::Current().keyboard.Send(0x9E);
-    for (int i = 0; i < 10; ++i) (void)pc::GetIntVec(0);
-  });
-  EXPECT_EQ(calls, 1);
+  const struct {
+    const char* what;
+    uint8_t vector;
+    std::function<void()> raiseAgain;  // what would raise the line again and again
+  } cases[] = {
+      {"keyboard, line 1", 9,
+       [] {
+         pc::Current().keyboard.Send(0x1E);
+         pc::Current().keyboard.Send(0x9E);
+         for (int i = 0; i < 10; ++i) (void)pc::GetIntVec(0);
+       }},
+      // The machine holds back keyboard bytes itself; the timer's requests
+      // come regardless, so only the controller's in-service bit stops them.
+      {"timer, line 0", 8, [] { pc::BiosWait(1'000'000); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    machine = std::make_unique<pc::Machine>(host);
+    pc::MakeCurrent(machine.get());
+    calls = 0;
+    RunProgram([&] {
+      pc::SetIntVec(c.vector, [] { ++calls; });
+      c.raiseAgain();
+    });
+    EXPECT_EQ(calls, 1);
+  }
 }
 
 TEST_F(MachineTest, PollsThatSeeNothingNewSleepUntilTheNextFrameOrWithTheScreenShownTheNextTick) {

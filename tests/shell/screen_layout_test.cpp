@@ -38,13 +38,14 @@ struct NamedRect {
   HotRect rect;
 };
 
+// Written out, not taken from the layout's constants, so that a moved bound shows.
 const NamedRect kAllRects[] = {
-    {"Logo", shell::kLogoRect},
-    {"Exit", shell::kExitRect},
-    {"PrevPage", shell::kPrevPageRect},
-    {"NextPage", shell::kNextPageRect},
-    {"SectionMenu", shell::kSectionMenuRect},
-    {"MainMenu", shell::kMainMenuRect},
+    {"Logo", {5, 70, 15, 20}},
+    {"Exit", {482, 532, 180, 193}},
+    {"PrevPage", {244, 274, 180, 193}},
+    {"NextPage", {298, 326, 180, 193}},
+    {"SectionMenu", {376, 406, 180, 193}},
+    {"MainMenu", {428, 458, 180, 194}},
     {"MenuSlot1", {232, 242, 69, 74}},
     {"MenuSlot2", {232, 242, 79, 84}},
     {"MenuSlot3", {232, 242, 89, 94}},

@@ -115,8 +115,16 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     const std::string_view name = body.substr(0, eq);
     bool ambiguous = false;
     const Option* o = Lookup(name, ambiguous);
-    if (ambiguous) return fail("option " + Quote("--" + std::string(name)) + " is ambiguous");
-    if (o == nullptr) return fail("unrecognized option " + Quote("--" + std::string(name)));
+    // Both name the word as given, value and all, as getopt_long does: a bare
+    // "--=x" is then not mistaken for the "--" that ends the options.
+    if (ambiguous) {
+      std::string possible;
+      for (const Option& p : kOptions) {
+        if (p.name.starts_with(name)) possible += " " + Quote("--" + std::string(p.name));
+      }
+      return fail("option " + Quote(arg) + " is ambiguous; possibilities:" + possible);
+    }
+    if (o == nullptr) return fail("unrecognized option " + Quote(arg));
     const std::string full = "--" + std::string(o->name);
 
     std::string_view value;
