@@ -34,9 +34,10 @@ struct SdlBlit::Surfaces {
 SdlBlit::SdlBlit(const pc::Vga& vga, host::FramePixels& out) : s_(std::make_unique<Surfaces>()) {
   // SDL only reads a source surface: the screen is not written through it.
   void* memory = const_cast<uint8_t*>(vga.Memory());
-  s_->screen = SDL_CreateRGBSurfaceWithFormatFrom(memory, host::kFrameWidth, host::kFrameHeight, 8, host::kFrameWidth,
+  using host::kFrameHeight, host::kFrameWidth;
+  s_->screen = SDL_CreateRGBSurfaceWithFormatFrom(memory, kFrameWidth, kFrameHeight, 8, kFrameWidth,
                                                   SDL_PIXELFORMAT_INDEX8);
-  s_->frame = SDL_CreateRGBSurfaceWithFormatFrom(out.data(), host::kFrameWidth, host::kFrameHeight, 32, host::kFrameWidth * 4,
+  s_->frame = SDL_CreateRGBSurfaceWithFormatFrom(out.data(), kFrameWidth, kFrameHeight, 32, kFrameWidth * 4,
                                                  SDL_PIXELFORMAT_ARGB8888);
   if (s_->screen == nullptr || s_->frame == nullptr) {
     throw std::runtime_error(std::string("SDL surfaces: ") + SDL_GetError());
