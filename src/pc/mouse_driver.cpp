@@ -14,19 +14,44 @@ bool MouseDriver::Place(int x, int y) {
 }
 
 void MouseDriver::MoveTo(int x, int y) {
-  if (Place(x, y)) ++changes_;
+  if (queue_.empty()) {
+    if (Place(x, y)) ++changes_;
+    return;
+  }
+  const auto qx = static_cast<int16_t>(std::clamp(x, 0, static_cast<int>(kMaxX)));
+  const auto qy = static_cast<int16_t>(std::clamp(y, 0, static_cast<int>(kMaxY)));
+  // Motion after motion in the queue: only where it ended matters.
+  if (queue_.back().move) {
+    queue_.back().x = qx;
+    queue_.back().y = qy;
+  } else {
+    queue_.push_back({true, qx, qy, 0});
+  }
+  ++changes_;
+}
+
+uint16_t MouseDriver::HostButtons() const {
+  for (auto it = queue_.rbegin(); it != queue_.rend(); ++it) {
+    if (!it->move) return it->buttons;
+  }
+  return buttons_;
 }
 
 void MouseDriver::SetButtons(uint16_t mask) {
   mask = static_cast<uint16_t>(mask & 7u);
   if (mask == HostButtons()) return;
-  queue_.push_back(mask);
+  queue_.push_back({false, 0, 0, mask});
   ++changes_;
 }
 
 void MouseDriver::ApplyQueued(InputGate& gate, Nanos now) {
   while (!queue_.empty()) {
-    const uint16_t next = queue_.front();
+    if (queue_.front().move) {
+      if (Place(queue_.front().x, queue_.front().y)) ++changes_;
+      queue_.pop_front();
+      continue;
+    }
+    const uint16_t next = queue_.front().buttons;
     const auto changed = static_cast<uint16_t>(next ^ buttons_);
     for (uint32_t bit = 0; bit < 3; ++bit) {
       if ((changed & (1u << bit)) != 0 && gate.Holds(InputGate::kButtonBase + bit, now)) return;
@@ -54,6 +79,9 @@ void MouseDriver::Call(Registers& regs) {
       regs.dx = static_cast<uint16_t>(y_);
       break;
     case 4:  // set position
+      // Motion the host gave before this call is older than it: the
+      // program's position stands.
+      std::erase_if(queue_, [](const Queued& q) { return q.move; });
       (void)Place(static_cast<int16_t>(regs.cx), static_cast<int16_t>(regs.dx));
       ++programMoves;
       break;

@@ -21,13 +21,15 @@ class MouseDriver {
 
   // From the host: where the pointer is and which buttons are held
   // (bit 0 left, 1 right, 2 middle). Positions are clamped to the range.
-  // Motion takes effect at once; button changes queue up and reach the
-  // driver's state through ApplyQueued, each when the gate lets it pass.
+  // Button changes queue up and reach the driver's state through
+  // ApplyQueued, each when the gate lets it pass. Motion takes effect at
+  // once, unless a button change is waiting: then it waits behind it, so that
+  // a press is seen where it was made and a release where it ended.
   void MoveTo(int x, int y);
   void SetButtons(uint16_t mask);
   void ApplyQueued(InputGate& gate, Nanos now);
   // The buttons last handed over by the host, applied or not.
-  uint16_t HostButtons() const { return queue_.empty() ? buttons_ : queue_.back(); }
+  uint16_t HostButtons() const;
   bool Pending() const { return !queue_.empty(); }
 
   int16_t X() const { return x_; }
@@ -47,7 +49,14 @@ class MouseDriver {
   int16_t x_ = 0, y_ = 0;
   uint16_t buttons_ = 0;
   int counter_ = -1;  // hidden, as after a driver reset
-  std::deque<uint16_t> queue_;  // button masks not yet applied, oldest first
+  // Host input not yet applied, oldest first: button masks, and the motion
+  // that came after one of them.
+  struct Queued {
+    bool move;
+    int16_t x, y;
+    uint16_t buttons;
+  };
+  std::deque<Queued> queue_;
   uint64_t changes_ = 0;
 };
 

@@ -145,21 +145,32 @@ TEST_F(InputGateTest, AProgramThatIsNotReadingGetsChangesAtOnce) {
   });
 }
 
-TEST_F(InputGateTest, AButtonTapIsAnsweredDownThenUpAndMotionNeverWaits) {
+TEST_F(InputGateTest, AButtonTapIsAnsweredDownThenUpAndMotionWaitsOnlyBehindIt) {
   RunProgram([&] {
     Start();
+    machine->mouse.MoveTo(100, 50);  // nothing waiting: at once
+    pc::Registers regs;
+    regs.ax = 3;
+    pc::Intr(0x33, regs);
+    EXPECT_EQ(regs.cx, 100);
     machine->mouse.SetButtons(1);
     machine->mouse.SetButtons(0);
     EXPECT_EQ(StatusButtons(), 1);
     EXPECT_EQ(StatusButtons(), 1) << "a second look in the same pass still sees it";
+    // The next tap's motion comes while the release still waits: the press
+    // is still where it was made.
     machine->mouse.MoveTo(300, 100);
-    pc::Registers regs;
     regs.ax = 3;
     pc::Intr(0x33, regs);
-    EXPECT_EQ(regs.cx, 300);
     EXPECT_EQ(regs.bx, 1);
+    EXPECT_EQ(regs.cx, 100);
+    EXPECT_EQ(regs.dx, 50);
     pc::BiosWait(20'000);
-    EXPECT_EQ(StatusButtons(), 0);
+    regs.ax = 3;
+    pc::Intr(0x33, regs);
+    EXPECT_EQ(regs.bx, 0);
+    EXPECT_EQ(regs.cx, 300) << "the motion follows the release";
+    EXPECT_EQ(regs.dx, 100);
     // Long after the release was seen, the next press passes at once.
     pc::BiosWait(20'000);
     machine->mouse.SetButtons(1);
@@ -184,6 +195,52 @@ TEST_F(InputGateTest, ABurstOfTapsIsSeenTapByTap) {
     }
   });
   EXPECT_EQ(seen, "DuDuDuDuDu");
+}
+
+TEST_F(InputGateTest, TapsAtAlternatingPlacesAreEachSeenWhereTheyWereMade) {
+  // A phone's taps: motion, press and release of each tap at once, the next
+  // tap's motion before the last release was seen.
+  std::vector<int> pressedAt;
+  RunProgram([&] {
+    Start();
+    for (int i = 0; i < 100; ++i) {
+      machine->mouse.MoveTo(i % 2 == 0 ? 100 : 500, 80);
+      machine->mouse.SetButtons(1);
+      machine->mouse.SetButtons(0);
+    }
+    bool down = false;
+    for (int frame = 0; frame < 1000 && pressedAt.size() < 100; ++frame) {
+      pc::Registers regs;
+      regs.ax = 3;
+      pc::Intr(0x33, regs);
+      if (regs.bx != 0 && !down) pressedAt.push_back(regs.cx);
+      down = regs.bx != 0;
+      pc::BiosWait(14'300);
+    }
+  });
+  ASSERT_EQ(pressedAt.size(), 100u);
+  for (size_t i = 0; i < pressedAt.size(); ++i) EXPECT_EQ(pressedAt[i], i % 2 == 0 ? 100 : 500) << "tap " << i;
+}
+
+TEST_F(InputGateTest, TheProgramsOwnMoveOutranksMotionWaitingBehindAButton) {
+  RunProgram([&] {
+    Start();
+    machine->mouse.SetButtons(1);
+    machine->mouse.SetButtons(0);
+    EXPECT_EQ(StatusButtons(), 1);
+    machine->mouse.MoveTo(300, 100);  // waits behind the release
+    pc::Registers regs;
+    regs.ax = 4;
+    regs.cx = 20;
+    regs.dx = 30;
+    pc::Intr(0x33, regs);
+    pc::BiosWait(20'000);
+    regs.ax = 3;
+    pc::Intr(0x33, regs);
+    EXPECT_EQ(regs.bx, 0);
+    EXPECT_EQ(regs.cx, 20);
+    EXPECT_EQ(regs.dx, 30);
+  });
 }
 
 TEST_F(InputGateTest, HostInputWakesASleepingPollAtOnce) {
