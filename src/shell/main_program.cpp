@@ -11,6 +11,7 @@
 #include "shell/menus.h"
 #include "shell/reader.h"
 #include "shell/screen_layout.h"
+#include "shell/screen_view.h"
 #include "shell/shell_state.h"
 #include "text/font.h"
 #include "video/palette.h"
@@ -31,6 +32,7 @@ void VornaMain() {
   video::WaveInit();
 
   // The title sequence opens and closes the video system itself.
+  DescribeTitle();
   video::RunTitleSequence();
 
   video::OpenVideo(2);
@@ -60,10 +62,12 @@ void VornaMain() {
     // here, without the exit screen.
     if (HotSpotExit() || input::Keyboard.EscDown != 0) break;
   }
+  DescribeLeaving();
   video::CloseVideo();
 }
 
 void ExitWithCredits() {
+  DescribeLeaving();
   ShowExitScreen();
   pc::Halt(0);
 }

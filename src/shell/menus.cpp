@@ -12,6 +12,7 @@
 #include "shell/main_screen.h"
 #include "shell/reader.h"
 #include "shell/screen_layout.h"
+#include "shell/screen_view.h"
 #include "shell/shell_state.h"
 #include "text/mag_text.h"
 #include "video/palette.h"
@@ -108,6 +109,7 @@ void MainMenu(uint8_t& choice) {
     choice = 0;
     bool logo = false;
     DrawMenu(MainMenuTable());
+    DescribeMainMenu();
     for (;;) {
       input::MouseRead(Shell.MouseX, Shell.MouseY);
       for (int k = 1; k <= 6; ++k) {
@@ -133,6 +135,7 @@ void ShowCreditsPicture() {
   video::FadeIn(1, palette);
   video::CopyPage(2, 1);
   input::MouseShow();
+  DescribeCreditsPicture();
   // On the PCs of its day the loading took about this long, so the click on the
   // logo was over before the first poll; a button kept down still ends it then.
   pc::BiosWait(kCreditsShownMicroseconds);
@@ -149,6 +152,7 @@ void SectionMenu(uint8_t section, uint8_t& choice) {
   ShowMenuBackground();
   choice = 0;
   DrawMenu(menu);
+  DescribeSectionMenu(section);
   for (;;) {
     input::MouseRead(Shell.MouseX, Shell.MouseY);
     for (int k = 1; k <= menu.count; ++k) {

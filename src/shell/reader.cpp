@@ -6,6 +6,7 @@
 #include "shell/content.h"
 #include "shell/main_program.h"
 #include "shell/screen_layout.h"
+#include "shell/screen_view.h"
 #include "shell/shell_state.h"
 
 namespace shell {
@@ -70,6 +71,7 @@ void ReadArticle(uint8_t section, uint8_t entry) {
   int page = 1;
   ShowMenuBackground();
   ShowArticlePage(section, entry, 1);
+  DescribeArticlePage(section, entry, 1);
   bool backToSection = false, backToMain = false, exit = false;
   PageSteps seen;
   for (;;) {
@@ -85,6 +87,7 @@ void ReadArticle(uint8_t section, uint8_t entry) {
     page = Clamp(page, count);
     if (backToSection || backToMain || exit) break;
     ShowArticlePage(section, entry, static_cast<uint8_t>(page));
+    DescribeArticlePage(section, entry, static_cast<uint8_t>(page));
     seen = WaitForRepeatDelay(steps, seen);
   }
   if (backToMain) Shell.BackToMainMenu = true;
@@ -95,6 +98,7 @@ void ReadSection(uint8_t section) {
   const uint8_t count = PageCount(section, 1);
   ShowMenuBackground();
   ShowArticlePage(section, 1, 1);
+  DescribeArticlePage(section, 1, 1);
   int page = 1;
   PageSteps seen;
   for (;;) {
@@ -109,6 +113,7 @@ void ReadSection(uint8_t section) {
     if (HotSpotMainMenu()) return;
     page = Clamp(page, count);
     ShowArticlePage(section, 1, static_cast<uint8_t>(page));
+    DescribeArticlePage(section, 1, static_cast<uint8_t>(page));
     if (HotSpotExit()) return;
     seen = WaitForRepeatDelay(steps, seen);
   }

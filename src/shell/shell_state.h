@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "shell/screen_view.h"
 #include "video/video.h"
 
 namespace shell {
@@ -15,6 +16,7 @@ struct ShellState {
   int16_t MouseX = 0;            // pointer in mouse-driver units, as last read
   int16_t MouseY = 0;
   bool BackToMainMenu = false;   // the reader asked for the main menu
+  ScreenView Shown;              // what the reader has in front of them, for front ends
 };
 
 // The shell's state; `Shell = ShellState{}` is the program-start state.
