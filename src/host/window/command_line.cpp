@@ -115,8 +115,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     const std::string_view name = body.substr(0, eq);
     bool ambiguous = false;
     const Option* o = Lookup(name, ambiguous);
-    if (ambiguous) return fail("option " + Quote("--" + std::string(name)) + " is ambiguous");
-    if (o == nullptr) return fail("unrecognized option " + Quote("--" + std::string(name)));
+    // Named as getopt_long names them: the whole word, a value after '=' included.
+    if (ambiguous) return fail("option " + Quote(arg) + " is ambiguous");
+    if (o == nullptr) return fail("unrecognized option " + Quote(arg));
     const std::string full = "--" + std::string(o->name);
 
     std::string_view value;
