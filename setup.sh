@@ -7,7 +7,7 @@
 #   ./setup.sh test   set up, build, and run all tests through CTest: the
 #                     normal build with the web edition's browser tests, the
 #                     same again with the sanitizers, and bounded fuzzing of
-#                     the picture and palette loaders
+#                     the parsers of outside input
 #   ./setup.sh package  set up, build, and make the Debian package in
 #                     build/package (checked with lintian)
 set -euo pipefail
@@ -102,8 +102,8 @@ cmake --build "$sanitize" -j"$jobs"
   ctest --test-dir "$sanitize" --output-on-failure -j"$jobs"
 )
 
-# The loaders fuzzed with libFuzzer, built with clang: every seed once, then a
-# bounded run of each target from the seeds.
+# The parsers of outside input fuzzed with libFuzzer, built with clang: every
+# seed once, then a bounded run of each target from the seeds.
 fuzz=build-fuzz
 if [[ ! -f $fuzz/CMakeCache.txt ]]; then
   cmake -S fuzz -B "$fuzz" -DCMAKE_CXX_COMPILER=clang++ -DVORNA_RUN_DIR="$PWD/$build/run"

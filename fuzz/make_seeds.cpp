@@ -1,11 +1,18 @@
-// make-seeds OUT [RUN_DIR]: writes the fuzzers' seed corpus: small hand-made
-// files, each a fault in miniature, into OUT/pcx and OUT/palette, and the
-// build's own pictures and palettes from RUN_DIR when it is given.
+// make-seeds OUT SOURCE_DIR [RUN_DIR]: writes the fuzzers' seed corpus: small
+// hand-made files, each a fault in miniature, into OUT/pcx and OUT/palette, and
+// the build's own pictures and palettes from RUN_DIR when it is given; the
+// project's own replay scripts, command lines, article sources and
+// translations from SOURCE_DIR into OUT/replay_script, OUT/command_line and
+// OUT/contentc.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -54,6 +61,20 @@ Bytes PageOfRuns() {
   return d;
 }
 
+Bytes Text(std::string_view s) {
+  return Bytes(s.begin(), s.end());
+}
+
+Bytes Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in || in.bad()) {
+    std::fprintf(stderr, "make-seeds: cannot read %s\n", path.c_str());
+    std::exit(1);
+  }
+  return bytes;
+}
+
 void Write(const fs::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -64,17 +85,106 @@ void Write(const fs::path& path, const Bytes& bytes) {
   }
 }
 
+// The shots' scripts, and a line of each command and of each kind of fault.
+void WriteReplayScripts(const fs::path& source, const fs::path& out) {
+  fs::create_directories(out);
+  for (const fs::directory_entry& de : fs::directory_iterator(source / "docs" / "shots")) {
+    if (de.path().extension() == ".txt") Write(out / de.path().filename(), Read(de.path()));
+  }
+  const struct {
+    const char* name;
+    const char* text;
+  } scripts[] = {
+      {"every-command",
+       "# a comment\nwait 3\ntap Left   # grey key\nclick 100 50\npress right\nrelease\n"
+       "key down KP4\nkey up KP4\nmove -32768 32767\npress middle\nrelease left\nshot menu\n"
+       "signal INT\nsignal TERM\nclose\n"},
+      {"carriage-returns-tabs", "wait\t1\r\n\ttap  Esc\r\nshot a.b-c_d\r"},
+      {"no-last-newline", "wait 70\nshot end"},
+      {"a-day", "wait 6048000\nwait 6048000\ntap F10\n"},
+      {"unknown-command", "wait 1\njump 3\n"},
+      {"unknown-key", "tap Hyper\n"},
+      {"negative-wait", "wait -1\n"},
+      {"wait-past-a-day", "wait 6048001\n"},
+      {"not-a-number", "wait x\n"},
+      {"number-and-more", "move 10x 5\n"},
+      {"too-few-words", "\n\nmove 10\n"},
+      {"bad-button", "press sideways\n"},
+      {"shot-outside", "shot ../escape\n"},
+      {"shot-nameless", "shot\n"},
+      {"key-sideways", "key sideways A\n"},
+      {"bad-signal", "signal HUP\n"},
+      {"close-with-a-word", "close now\n"},
+      {"comment-only", "# nothing but this"},
+      {"empty", ""},
+  };
+  for (const auto& s : scripts) Write(out / s.name, Text(s.text));
+}
+
+// One seed for each command line of the list, its words one a line.
+void WriteCommandLines(const fs::path& source, const fs::path& out) {
+  fs::create_directories(out);
+  const Bytes all = Read(source / "fuzz" / "command_line_seeds.txt");
+  std::istringstream lines(std::string(all.begin(), all.end()));
+  std::string line;
+  int n = 0;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line.starts_with('#')) continue;
+    std::string seed;
+    if (line != "<none>") {
+      std::istringstream words(line);
+      std::string word;
+      bool first = true;
+      while (words >> word) {
+        if (!first) seed += '\n';
+        seed += word == "''" ? "" : word;
+        first = false;
+      }
+    }
+    Write(out / ("line-" + std::to_string(++n)), Text(seed));
+  }
+}
+
+// Each article's source with its translation, and the whole issue in one: each
+// text a record after a byte naming its file (section in bits 4 to 6, entry in
+// bits 0 to 3, bit 7 for the translation), the records parted by NUL bytes.
+void WriteArticles(const fs::path& source, const fs::path& out) {
+  fs::create_directories(out);
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& de : fs::directory_iterator(source / "content")) {
+    if (de.path().extension() == ".txt") files.push_back(de.path());
+  }
+  std::sort(files.begin(), files.end());
+  Bytes issue;
+  for (const fs::path& file : files) {
+    const std::string name = file.filename().string();
+    const int section = std::stoi(name.substr(0, name.find('-')));
+    const int entry = std::stoi(name.substr(name.find('-') + 1));
+    const auto selector = static_cast<uint8_t>((section & 7) << 4 | (entry & 15));
+    Bytes seed = Cat({{selector}, Read(file)});
+    const fs::path english = source / "content" / "en" / name;
+    if (fs::exists(english))
+      seed = Cat({seed, {0, static_cast<uint8_t>(selector | 0x80)}, Read(english)});
+    Write(out / name, seed);
+    issue = issue.empty() ? seed : Cat({issue, {0}, seed});
+  }
+  Write(out / "whole-issue", issue);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: make-seeds OUT [RUN_DIR]\n");
+  if (argc < 3 || argc > 4) {
+    std::fprintf(stderr, "usage: make-seeds OUT SOURCE_DIR [RUN_DIR]\n");
     return 2;
   }
-  const fs::path out = argv[1];
+  const fs::path out = argv[1], source = argv[2];
   const fs::path pcx = out / "pcx", palette = out / "palette";
   fs::create_directories(pcx);
   fs::create_directories(palette);
+  WriteReplayScripts(source, out / "replay_script");
+  WriteCommandLines(source, out / "command_line");
+  WriteArticles(source, out / "contentc");
 
   const Bytes page = PageOfRuns();
   // A count byte as the last byte of the first 32767-byte chunk, its value
@@ -134,8 +244,8 @@ int main(int argc, char** argv) {
   };
   for (const auto& p : palettes) Write(palette / p.name, p.bytes);
 
-  if (argc == 3) {
-    const fs::path run = argv[2];
+  if (argc == 4) {
+    const fs::path run = argv[3];
     for (const char* name : {"gfx1.dat", "gfx2.dat", "gfxs.dat"}) {
       if (fs::exists(run / name))
         fs::copy_file(run / name, pcx / name, fs::copy_options::overwrite_existing);

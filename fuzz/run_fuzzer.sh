@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs a loader fuzzer.
+# Runs a fuzzer.
 #   run_fuzzer.sh replay FUZZER SEEDS                       every seed once
 #   run_fuzzer.sh fuzz FUZZER SEEDS CORPUS FINDINGS SECONDS  fuzz for SECONDS from the seeds
 # New inputs collect in CORPUS (kept between runs); an input that fails a check

@@ -514,25 +514,15 @@ std::string FormatDiagnostic(const Diagnostic& d) {
   return d.file + ":" + std::to_string(d.line) + ": " + d.message;
 }
 
-CompileResult CompileContent(const fs::path& folder, bool partial) {
+CompileResult CompileSources(const std::vector<Source>& sources, const fs::path& folder,
+                             bool partial) {
   CompileResult result;
   Compiler compiler(result.errors);
   for (const CatalogueEntry& entry : Catalogue()) result.articles.push_back({&entry, {}, {}});
 
-  std::error_code ec;
-  std::vector<fs::path> files;
-  for (const fs::directory_entry& de : fs::directory_iterator(folder, ec)) {
-    if (de.path().extension() == ".txt") files.push_back(de.path());
-  }
-  if (ec) {
-    compiler.Error(folder.string(), 0, "cannot read the content folder: " + ec.message());
-    return result;
-  }
-  std::sort(files.begin(), files.end());
-
-  for (const fs::path& path : files) {
-    const std::string file = path.string();
-    const std::optional<std::pair<int, int>> id = ParseFileName(path.filename().string());
+  for (const Source& source : sources) {
+    const std::string& file = source.file;
+    const std::optional<std::pair<int, int>> id = ParseFileName(fs::path(file).filename().string());
     if (!id) {
       compiler.Error(file, 1, "an article file is named <section>-<entry>-<slug>.txt");
       continue;
@@ -552,15 +542,12 @@ CompileResult CompileContent(const fs::path& folder, bool partial) {
                                   ")");
       continue;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream source;
-    source << in.rdbuf();
-    if (!in) {
+    if (!source.text) {
       compiler.Error(file, 1, "cannot read the file");
       continue;
     }
     article->file = file;
-    compiler.CompileFile(file, source.str(), *article);
+    compiler.CompileFile(file, *source.text, *article);
   }
 
   for (const CompiledArticle& article : result.articles) {
@@ -577,6 +564,30 @@ CompileResult CompileContent(const fs::path& folder, bool partial) {
                      return a.file != b.file ? a.file < b.file : a.line < b.line;
                    });
   return result;
+}
+
+CompileResult CompileContent(const fs::path& folder, bool partial) {
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& de : fs::directory_iterator(folder, ec)) {
+    if (de.path().extension() == ".txt") files.push_back(de.path());
+  }
+  if (ec) {
+    // The catalogue's articles, none of them compiled.
+    CompileResult result = CompileSources({}, folder, true);
+    result.errors.push_back({folder.string(), 0, "cannot read the content folder: " + ec.message()});
+    return result;
+  }
+  std::sort(files.begin(), files.end());
+
+  std::vector<Source> sources;
+  for (const fs::path& path : files) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    sources.push_back({path.string(), in ? std::optional<std::string>(text.str()) : std::nullopt});
+  }
+  return CompileSources(sources, folder, partial);
 }
 
 std::string EmitArticleTable(const CompileResult& result) {

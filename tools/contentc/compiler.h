@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,18 @@ struct CompileResult {
 // Partial mode lets articles without a file through as blank pages; every
 // file that is there is checked in full either way.
 CompileResult CompileContent(const std::filesystem::path& folder, bool partial);
+
+// An article source as read: its file's path, whose name says which article it
+// is, and its text, or none when the file could not be read.
+struct Source {
+  std::string file;
+  std::optional<std::string> text;
+};
+
+// CompileContent on sources already read, taken in the order given; `folder`
+// names the files that articles without a source lack.
+CompileResult CompileSources(const std::vector<Source>& sources,
+                             const std::filesystem::path& folder, bool partial);
 
 // The C++ source that defines shell::ArticleTable.
 std::string EmitArticleTable(const CompileResult& result);

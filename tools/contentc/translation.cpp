@@ -83,6 +83,31 @@ Translation ReadTranslation(std::string_view source, const std::string& file, st
   return text;
 }
 
+void CheckTranslation(const CompiledArticle& article, std::string_view source, const std::string& file,
+                      std::vector<Diagnostic>& errors) {
+  const Translation english = ReadTranslation(source, file, errors);
+  const std::vector<PolishParagraph> polish = PolishParagraphs(article);
+  std::vector<int> counted;  // the start lines of the paragraphs that translate one
+  for (const Translation::Paragraph& p : english.paragraphs) {
+    if (!p.note) counted.push_back(p.line);
+  }
+  const size_t have = counted.size();
+  if (have > polish.size()) {
+    errors.push_back({file, counted[polish.size()],
+                      "paragraph " + std::to_string(polish.size() + 1) +
+                          " has no Polish counterpart: " + article.file + " has " +
+                          Count(polish.size())});
+  } else if (have < polish.size()) {
+    const PolishParagraph& missing = polish[have];
+    errors.push_back({file, english.lastLine,
+                      Count(have) + "; " + article.file + " has " + Count(polish.size()) +
+                          " (paragraph " + std::to_string(have + 1) + " starts on page " +
+                          std::to_string(missing.page) + ", slot " +
+                          std::to_string(missing.slot) + ", line " +
+                          std::to_string(missing.sourceLine) + ")"});
+  }
+}
+
 void CheckTranslations(const CompileResult& result, const fs::path& folder, bool partial,
                        std::vector<Diagnostic>& errors) {
   std::set<std::string> articleNames;
@@ -102,27 +127,7 @@ void CheckTranslations(const CompileResult& result, const fs::path& folder, bool
     }
     std::ostringstream source;
     source << in.rdbuf();
-    const Translation english = ReadTranslation(source.str(), path.string(), errors);
-    const std::vector<PolishParagraph> polish = PolishParagraphs(article);
-    std::vector<int> counted;  // the start lines of the paragraphs that translate one
-    for (const Translation::Paragraph& p : english.paragraphs) {
-      if (!p.note) counted.push_back(p.line);
-    }
-    const size_t have = counted.size();
-    if (have > polish.size()) {
-      errors.push_back({path.string(), counted[polish.size()],
-                        "paragraph " + std::to_string(polish.size() + 1) +
-                            " has no Polish counterpart: " + article.file + " has " +
-                            Count(polish.size())});
-    } else if (have < polish.size()) {
-      const PolishParagraph& missing = polish[have];
-      errors.push_back({path.string(), english.lastLine,
-                        Count(have) + "; " + article.file + " has " + Count(polish.size()) +
-                            " (paragraph " + std::to_string(have + 1) + " starts on page " +
-                            std::to_string(missing.page) + ", slot " +
-                            std::to_string(missing.slot) + ", line " +
-                            std::to_string(missing.sourceLine) + ")"});
-    }
+    CheckTranslation(article, source.str(), path.string(), errors);
   }
 
   std::error_code ec;

@@ -40,6 +40,11 @@ struct Translation {
 // Faults of the text (invalid UTF-8, no title first) go to `errors` under `file`.
 Translation ReadTranslation(std::string_view source, const std::string& file, std::vector<Diagnostic>& errors);
 
+// Checks one article's translation, the text of `file`, against its compiled
+// article: a 'title:' line and the same paragraph count.
+void CheckTranslation(const CompiledArticle& article, std::string_view source, const std::string& file,
+                      std::vector<Diagnostic>& errors);
+
 // Checks the translation folder against the compiled articles: one file per
 // article file of the same name, a 'title:' line, and the same paragraph count;
 // paragraphs that begin "[Translator's note:" are not counted.

@@ -1,0 +1,226 @@
+// libFuzzer target: ParseCommandLine on arbitrary argument vectors, one word a
+// line of the input (a NUL parts words too: no argument holds one). Each is
+// held against glibc's getopt_long reading the same option table, with the
+// values then taken by the documented rules; the outcome, the folder, the
+// window's options and the error line must agree.
+#include <getopt.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/window/command_line.h"
+
+namespace {
+
+using host::CommandLine;
+using Action = CommandLine::Action;
+
+const option kOptions[] = {
+    {"dir", required_argument, nullptr, 'd'},    {"fullscreen", no_argument, nullptr, 'f'},
+    {"help", no_argument, nullptr, 'h'},         {"integer", no_argument, nullptr, 'i'},
+    {"shots", required_argument, nullptr, 's'},  {"version", no_argument, nullptr, 'v'},
+    {"window", required_argument, nullptr, 'w'}, {nullptr, 0, nullptr, 0},
+};
+
+[[noreturn]] void Fail(const std::string& what, const std::vector<std::string>& words) {
+  std::fprintf(stderr, "vorna fuzz: ParseCommandLine: %s; the arguments:\n", what.c_str());
+  for (const std::string& w : words) std::fprintf(stderr, "  '%s'\n", w.c_str());
+  std::abort();
+}
+
+std::string Quote(std::string_view s) {
+  return "'" + std::string(s) + "'";
+}
+
+// WxH, each side 1 to 16384 written in decimal without a sign, a blank or a leading zero.
+bool GoodSize(std::string_view s, int& w, int& h) {
+  const size_t x = s.find_first_of("xX");
+  if (x == std::string_view::npos) return false;
+  const auto side = [](std::string_view d) -> std::optional<int> {
+    if (d.empty() || d.size() > 5 || d[0] == '0') return std::nullopt;
+    long v = 0;
+    for (char c : d) {
+      if (c < '0' || c > '9') return std::nullopt;
+      v = v * 10 + (c - '0');
+    }
+    if (v > 16384) return std::nullopt;
+    return static_cast<int>(v);
+  };
+  const auto a = side(s.substr(0, x)), b = side(s.substr(x + 1));
+  if (!a || !b) return false;
+  w = *a;
+  h = *b;
+  return true;
+}
+
+// What the command line should give. getopt_long reads the options (with '-'
+// first in its option string it hands over every operand in place, so that the
+// first fault in the order of the words is the one named, as the parser stops
+// at it); its own message is the error line, without the list of possibilities
+// it adds to an ambiguous prefix: the parser names the option in one line.
+// Where getopt_long takes any value, the documented rules follow: one folder,
+// not empty, as an operand or --dir; a screenshot folder not empty; a window
+// of WxH. For those faults the error line must name the value.
+struct Expected {
+  CommandLine cl;
+  std::string errorStart;  // for a fault of a value: how its line begins
+};
+
+Expected FromGetopt(const std::vector<std::string>& words) {
+  std::vector<std::string> storage = words;
+  std::vector<char*> argv;
+  std::string name = "vorna";
+  argv.push_back(name.data());
+  for (std::string& w : storage) argv.push_back(w.data());
+  argv.push_back(nullptr);
+
+  Expected want;
+  CommandLine& cl = want.cl;
+  bool help = false, version = false;
+  std::string faultyWord;
+  auto valueFault = [&](std::string start) {
+    cl.action = Action::Error;
+    want.errorStart = "vorna: " + std::move(start);
+  };
+  auto setDir = [&](const char* d) {
+    if (!cl.dir.empty()) {
+      valueFault("more than one folder: " + Quote(cl.dir) + " and " + Quote(d));
+    } else if (*d == '\0') {
+      valueFault("the folder's name is empty");
+    } else {
+      cl.dir = d;
+    }
+  };
+
+  char* message = nullptr;
+  size_t length = 0;
+  FILE* capture = open_memstream(&message, &length);
+  if (capture == nullptr) std::abort();
+  FILE* const standardError = stderr;
+  stderr = capture;
+  optind = 0;  // glibc starts afresh
+  opterr = 1;
+  const int argc = static_cast<int>(argv.size() - 1);
+  int c;
+  while (cl.action != Action::Error &&
+         (c = getopt_long(argc, argv.data(), "-", kOptions, nullptr)) != -1) {
+    switch (c) {
+      case 1:
+        setDir(optarg);
+        break;
+      case 'd':
+        setDir(optarg);
+        break;
+      case 'f':
+        cl.window.fullscreen = true;
+        break;
+      case 'h':
+        help = true;
+        break;
+      case 'i':
+        cl.window.integer = true;
+        break;
+      case 'v':
+        version = true;
+        break;
+      case 's':
+        if (*optarg == '\0') {
+          valueFault("the screenshot folder's name is empty");
+        } else {
+          cl.window.shotsDir = optarg;
+        }
+        break;
+      case 'w':
+        if (!GoodSize(optarg, cl.window.width, cl.window.height)) {
+          valueFault("invalid window size " + Quote(optarg));
+        }
+        break;
+      default:
+        // A long option's fault is the word just passed.
+        faultyWord = argv[static_cast<size_t>(optind - 1)];
+        cl.action = Action::Error;
+        break;
+    }
+  }
+  // Operands after "--".
+  for (int i = optind; cl.action != Action::Error && i < argc; ++i)
+    setDir(argv[static_cast<size_t>(i)]);
+  stderr = standardError;
+  std::fclose(capture);
+  const std::string said(message, length);
+  std::free(message);
+
+  if (cl.action == Action::Error) {
+    if (want.errorStart.empty()) {
+      cl.error = said.substr(0, said.find('\n'));
+      const std::string ambiguous = "vorna: option " + Quote(faultyWord) + " is ambiguous";
+      if (cl.error.starts_with(ambiguous + "; possibilities:")) cl.error = ambiguous;
+    }
+  } else if (!said.empty()) {
+    Fail("getopt_long complained without an error: " + said, words);
+  } else if (help) {
+    cl.action = Action::Help;
+  } else if (version) {
+    cl.action = Action::Version;
+  }
+  return want;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // getopt_long would stop at the first operand.
+  ::unsetenv("POSIXLY_CORRECT");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::vector<std::string> words;
+  if (size > 0) {
+    words.emplace_back();
+    for (size_t i = 0; i < size; ++i) {
+      const char c = static_cast<char>(data[i]);
+      if (c == '\n' || c == '\0') {
+        words.emplace_back();
+      } else {
+        words.back() += c;
+      }
+    }
+  }
+  const std::vector<std::string_view> args(words.begin(), words.end());
+  const CommandLine got = host::ParseCommandLine(args);
+  const Expected want = FromGetopt(words);
+
+  if (got.action != want.cl.action) {
+    Fail("action " + std::to_string(static_cast<int>(got.action)) + ", getopt_long gives " +
+             std::to_string(static_cast<int>(want.cl.action)) + " (" + got.error + ")",
+         words);
+  }
+  if (got.action == Action::Error) {
+    if (want.errorStart.empty()) {
+      if (got.error != want.cl.error)
+        Fail("error '" + got.error + "', getopt_long says '" + want.cl.error + "'", words);
+    } else if (!got.error.starts_with(want.errorStart)) {
+      Fail("error '" + got.error + "', not one that begins '" + want.errorStart + "'", words);
+    }
+    return 0;
+  }
+  if (!got.error.empty()) Fail("an error line without an error", words);
+  if (got.dir != want.cl.dir) Fail("folder '" + got.dir + "', not '" + want.cl.dir + "'", words);
+  const host::WindowOptions &g = got.window, &w = want.cl.window;
+  if (g.width != w.width || g.height != w.height) {
+    Fail("window " + std::to_string(g.width) + "x" + std::to_string(g.height) + ", not " +
+             std::to_string(w.width) + "x" + std::to_string(w.height),
+         words);
+  }
+  if (g.fullscreen != w.fullscreen || g.integer != w.integer) Fail("the wrong switches", words);
+  if (g.shotsDir != w.shotsDir)
+    Fail("screenshot folder '" + g.shotsDir + "', not '" + w.shotsDir + "'", words);
+  return 0;
+}
