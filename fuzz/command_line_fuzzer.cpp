@@ -62,8 +62,8 @@ bool GoodSize(std::string_view s, int& w, int& h) {
 // What the command line should give. getopt_long reads the options (with '-'
 // first in its option string it hands over every operand in place, so that the
 // first fault in the order of the words is the one named, as the parser stops
-// at it); its own message is the error line, without the list of possibilities
-// it adds to an ambiguous prefix: the parser names the option in one line.
+// at it); its own message is the error line, the list of possibilities of an
+// ambiguous prefix included.
 // Where getopt_long takes any value, the documented rules follow: one folder,
 // not empty, as an operand or --dir; a screenshot folder not empty; a window
 // of WxH. For those faults the error line must name the value.
@@ -83,7 +83,6 @@ Expected FromGetopt(const std::vector<std::string>& words) {
   Expected want;
   CommandLine& cl = want.cl;
   bool help = false, version = false;
-  std::string faultyWord;
   auto valueFault = [&](std::string start) {
     cl.action = Action::Error;
     want.errorStart = "vorna: " + std::move(start);
@@ -142,8 +141,6 @@ Expected FromGetopt(const std::vector<std::string>& words) {
         }
         break;
       default:
-        // A long option's fault is the word just passed.
-        faultyWord = argv[static_cast<size_t>(optind - 1)];
         cl.action = Action::Error;
         break;
     }
@@ -159,8 +156,6 @@ Expected FromGetopt(const std::vector<std::string>& words) {
   if (cl.action == Action::Error) {
     if (want.errorStart.empty()) {
       cl.error = said.substr(0, said.find('\n'));
-      const std::string ambiguous = "vorna: option " + Quote(faultyWord) + " is ambiguous";
-      if (cl.error.starts_with(ambiguous + "; possibilities:")) cl.error = ambiguous;
     }
   } else if (!said.empty()) {
     Fail("getopt_long complained without an error: " + said, words);
