@@ -257,30 +257,30 @@ class QuickInputWindowTest : public WindowTest {
   std::optional<Geometry> win;
 };
 
-TEST_F(QuickInputWindowTest, EveryClickOnTheTitleEndsIt) {
+// Ten starts, each a case of its own on a display of its own, so that they
+// run side by side: a quick click lost now and then fails one start of ten.
+class TitleClickWindowTest : public QuickInputWindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TitleClickWindowTest, EveryClickOnTheTitleEndsIt) {
   // The title waves until a key or the button; its fade ends in a black
   // frame, which the frame trace marks. The click comes once the title is on
   // the screen, as a reader's would: SDL may map the window a second time
   // when it sets up its renderer, and a click before that lands elsewhere.
-  for (int run = 0; run < 10; ++run) {
-    SCOPED_TRACE("run " + std::to_string(run + 1));
-    ASSERT_TRUE(Start({"VORNA_TRACE_FRAMES=1"})) << "no window; the program said: " << Log();
-    ASSERT_TRUE(MoveTo(320, 100));
-    ASSERT_TRUE(Eventually(
-        [&] {
-          const auto p = Picture();
-          return std::any_of(p.begin(), p.end(), [](uint8_t v) { return v > 40; });
-        },
-        10s))
-        << "the title never showed; the program said: " << Log();
-    ASSERT_TRUE(display->Xdotool({"click", "1"}));
-    EXPECT_TRUE(Eventually([&] { return Log().find(" blank") != std::string::npos; }, 15s))
-        << "the title did not end on the click; the program said: " << Log();
-    program.Kill();
-    program = xtest::Child();
-    std::filesystem::remove(scratch / "vorna.log");
-  }
+  ASSERT_TRUE(Start({"VORNA_TRACE_FRAMES=1"})) << "no window; the program said: " << Log();
+  ASSERT_TRUE(MoveTo(320, 100));
+  ASSERT_TRUE(Eventually(
+      [&] {
+        const auto p = Picture();
+        return std::any_of(p.begin(), p.end(), [](uint8_t v) { return v > 40; });
+      },
+      10s))
+      << "the title never showed; the program said: " << Log();
+  ASSERT_TRUE(display->Xdotool({"click", "1"}));
+  EXPECT_TRUE(Eventually([&] { return Log().find(" blank") != std::string::npos; }, 15s))
+      << "the title did not end on the click; the program said: " << Log();
 }
+
+INSTANTIATE_TEST_SUITE_P(Starts, TitleClickWindowTest, ::testing::Range(1, 11));
 
 TEST_F(QuickInputWindowTest, EveryClickOnABulletAndEveryKeyInAnArticleIsSeen) {
   ASSERT_TRUE(Start()) << "no window; the program said: " << Log();

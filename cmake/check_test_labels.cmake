@@ -1,0 +1,53 @@
+# Fails when a test has none of the given labels or more than one of them, so
+# that `ctest -L KIND` for each kind takes every test exactly once.
+#   cmake -DCTEST=ctest -DBUILD=build-dir -DKINDS=unit,window -P check_test_labels.cmake
+cmake_minimum_required(VERSION 3.25)
+string(REPLACE "," ";" kinds "${KINDS}")
+
+# The names of the tests `ctest -N` lists with these arguments.
+function(list_tests out)
+  execute_process(COMMAND ${CTEST} --test-dir ${BUILD} -N ${ARGN} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "ctest could not list the tests of ${BUILD}")
+  endif()
+  string(REGEX MATCHALL "Test +#[0-9]+: [^\n]+" lines "${listing}")
+  set(names "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^Test +#[0-9]+: " "" name "${line}")
+    list(APPEND names "${name}")
+  endforeach()
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+set(refused "")
+list(JOIN kinds "|" any_kind)
+list_tests(unlabelled -LE "^(${any_kind})$")
+foreach(name IN LISTS unlabelled)
+  list(APPEND refused "${name}: none")
+endforeach()
+
+# Each test's kinds, kept under a name of its own.
+set(seen "")
+foreach(kind IN LISTS kinds)
+  list_tests(names -L "^${kind}$")
+  foreach(name IN LISTS names)
+    string(MD5 key "${name}")
+    list(APPEND kinds_of_${key} ${kind})
+    list(APPEND seen "${name}")
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES seen)
+foreach(name IN LISTS seen)
+  string(MD5 key "${name}")
+  list(LENGTH kinds_of_${key} given)
+  if(given GREATER 1)
+    list(JOIN kinds_of_${key} " and " shown)
+    list(APPEND refused "${name}: ${shown}")
+  endif()
+endforeach()
+
+if(refused)
+  list(JOIN refused "\n  " text)
+  message(FATAL_ERROR "tests without exactly one of the labels ${KINDS}:\n  ${text}")
+endif()
+message(STATUS "every test has one of ${KINDS}")
