@@ -28,7 +28,7 @@ def fail(why):
     sys.exit(1)
 
 
-for tool in ("Xvfb", "xdotool", "convert", "identify"):
+for tool in ("Xvfb", "xdotool", "convert", "identify", "import"):
     if shutil.which(tool) is None:
         print("skipped: %s is missing" % tool)
         sys.exit(77)
