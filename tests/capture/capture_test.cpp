@@ -98,6 +98,10 @@ TEST_F(CaptureTest, ShotsFolderFollowsTheOptionThenXdgThenHome) {
   const std::string savedXdg = oldXdg ? oldXdg : "";
   const char* oldHome = std::getenv("HOME");
   const std::string savedHome = oldHome ? oldHome : "";
+  const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+  const std::string savedConfig = oldConfig ? oldConfig : "";
+  // No user-dirs.dirs of the machine's own reader.
+  setenv("XDG_CONFIG_HOME", (dir_ / "no-config").c_str(), 1);
   setenv("XDG_PICTURES_DIR", "/pics", 1);
   setenv("HOME", "/home/reader", 1);
   EXPECT_EQ(host::ShotsFolder("/given"), fs::path("/given"));
@@ -111,6 +115,10 @@ TEST_F(CaptureTest, ShotsFolderFollowsTheOptionThenXdgThenHome) {
     setenv("HOME", savedHome.c_str(), 1);
   else
     unsetenv("HOME");
+  if (oldConfig)
+    setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 struct Gif {
