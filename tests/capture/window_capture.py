@@ -3,7 +3,10 @@
 vorna-replay's screen memory through its DAC; a recording of the title is a
 GIF of >= 100 frames whose first frame is the title under its wave; the
 program sees none of these keys; a recording ends whole on SIGTERM and on a
-closed window; the mouse wheel ends the title and turns pages.
+closed window; the mouse wheel ends the title and turns pages. A note over
+the picture says what a key did for two seconds, on both drawing paths, and
+never shows in the shot; on a full disk (a tmpfs, as root) the note, the title
+and standard error say "failed" with the reason, and no file is left.
 
 usage: window_capture.py VORNA VORNA_REPLAY RUN_DIR CASE
 """
@@ -25,13 +28,14 @@ def fail(why):
     sys.exit(1)
 
 
-for tool in ("Xvfb", "xdotool", "convert", "identify"):
+for tool in ("Xvfb", "xdotool", "convert", "identify", "import"):
     if shutil.which(tool) is None:
         print("skipped: %s is missing" % tool)
         sys.exit(77)
 
 scratch = tempfile.mkdtemp(prefix="vorna-capture-")
 children = []
+mounts = []
 
 
 def cleanup():
@@ -39,6 +43,8 @@ def cleanup():
         if p.poll() is None:
             p.kill()
             p.wait()
+    for m in mounts:
+        subprocess.run(["umount", m], capture_output=True)
     shutil.rmtree(scratch, ignore_errors=True)
 
 
@@ -204,7 +210,57 @@ def finished_gif(path, least):
     frames = len(r.stdout.splitlines())
     if frames < least:
         fail("%s has %d frames, fewer than %d" % (path, frames, least))
+    parts = [f for f in os.listdir(shots) if f.endswith(".part")]
+    if parts:
+        fail("left behind: %s" % parts)
     return frames
+
+
+def gif_delays(path):
+    r = subprocess.run(["identify", "-format", "%T\n", path], capture_output=True, timeout=60)
+    if r.returncode != 0:
+        fail("identify: %s" % r.stderr.decode())
+    return [int(t) for t in r.stdout.decode().split()]
+
+
+def histogram(delays):
+    counts = {}
+    for d in delays:
+        counts[d] = counts.get(d, 0) + 1
+    return " ".join("%d cs x %d" % (d, n) for d, n in sorted(counts.items()))
+
+
+def window_rgb(win):
+    """What the window shows, as X has it."""
+    out = subprocess.run(["import", "-window", win, "-depth", "8", "rgb:-"], capture_output=True, timeout=30)
+    if out.returncode != 0:
+        fail("import: %s" % out.stderr.decode())
+    return out.stdout
+
+
+BACKING, INK = b"\x18\x18\x18", b"\xf0\xf0\xf0"
+WIN_W = 640
+
+
+def note_shown(rgb):
+    """The note's box at the picture's top left: 640 x 480 puts it at (8, 8),
+    two output pixels a font pixel, 22 high."""
+    def at(x, y):
+        i = (y * WIN_W + x) * 3
+        return rgb[i:i + 3]
+    if at(9, 9) != BACKING or at(8, 29) != BACKING:
+        return False
+    ink = sum(1 for y in range(8, 30) for x in range(8, 400) if at(x, y) == INK)
+    return ink >= 40
+
+
+def wait_for_note(win, shown, what, seconds=1.5):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if note_shown(window_rgb(win)) == shown:
+            return
+        time.sleep(0.05)
+    fail(what)
 
 
 try:
@@ -226,7 +282,13 @@ try:
         if len(gifs) != 1:
             fail("no recording: " + open(err_path).read())
         gif = os.path.join(shots, gifs[0])
-        frames = finished_gif(gif, 100)
+        # 2.2 s at 70 Hz, with changes shown for under 2 cs merged into the next.
+        frames = finished_gif(gif, 50)
+        delays = gif_delays(gif)
+        if min(delays) < 2:
+            fail("delays under 2 cs: " + histogram(delays))
+        if not 200 <= sum(delays) <= 400:
+            fail("the delays add up to %d cs for about 2.2 s: %s" % (sum(delays), histogram(delays)))
         check_wave(image_rgb(gif, 0), "the recording's first frame")
         # Shots of the title: the wave still moves, the program saw no key.
         a = shoot()
@@ -241,7 +303,7 @@ try:
         menu, _, _ = raw_rgb(os.path.join(out, "menu.raw"))
         press("space")
         wait_for_screen(menu, "the main menu")
-        print("ok: %d frames in the recording" % frames)
+        print("ok: %d frames in the recording, %d cs, delays %s" % (frames, sum(delays), histogram(delays)))
     elif case in ("sigterm", "close"):
         p, win = start_vorna()
         time.sleep(0.5)
@@ -285,6 +347,70 @@ try:
         wait_for_screen(page2, "page 2 after a notch down", 5)
         xdotool("click", "4")
         wait_for_screen(page1, "page 1 after a notch up", 5)
+        print("ok")
+    elif case in ("note-host", "note-renderer"):
+        os.environ["VORNA_DRAW"] = case[len("note-"):]
+        still = title_references()
+        p, win = start_vorna()
+        time.sleep(1.0)
+        if note_shown(window_rgb(win)):
+            fail("a note before any key")
+        before = saved(".png")
+        xdotool("key", "ctrl+F5")
+        wait_for_note(win, True, "no note over the picture after Ctrl+F5")
+        for _ in range(100):
+            if len(saved(".png")) > len(before):
+                break
+            time.sleep(0.05)
+        time.sleep(0.1)
+        # The shot is the title under its wave, row for row: the note is not in it.
+        check_wave(image_rgb(os.path.join(shots, saved(".png")[-1])), "the shot taken under the note")
+        if "saved vorna-0001.png" not in xdotool("getwindowname", win):
+            fail("the title does not say saved: " + xdotool("getwindowname", win))
+        time.sleep(1.8)
+        wait_for_note(win, False, "the note is still there after 2 s", 1.0)
+        print("ok")
+    elif case == "full":
+        if os.geteuid() != 0:
+            print("skipped: mounting a tmpfs needs root")
+            sys.exit(77)
+        os.makedirs(shots)
+        if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=256k", "vorna-test", shots],
+                          capture_output=True).returncode != 0:
+            print("skipped: cannot mount a tmpfs")
+            sys.exit(77)
+        mounts.append(shots)
+        fd = os.open(os.path.join(shots, "filler"), os.O_WRONLY | os.O_CREAT)
+        try:
+            while os.write(fd, b"x" * 4096) > 0:
+                pass
+        except OSError:
+            pass
+        os.close(fd)
+        p, win = start_vorna()
+        time.sleep(1.0)
+        reason = "No space left on device"
+        # Either file of a screenshot may be the one that found the disk full.
+        for key, what, names in (("ctrl+F5", "screenshot", ("vorna-0001.png", "vorna-0001-4x3.png")),
+                                 ("ctrl+shift+F5", "recording", ("vorna-0001.gif",))):
+            xdotool("key", key)
+            lines = ["vorna: %s: cannot write %s: %s\n" % (what, os.path.join(shots, n), reason) for n in names]
+            for _ in range(100):
+                if any(line in open(err_path).read() for line in lines):
+                    break
+                time.sleep(0.05)
+            else:
+                fail("no failure on standard error: " + open(err_path).read())
+            title = xdotool("getwindowname", win)
+            if title != "VORNA #0 (%s failed: %s)" % (what, reason):
+                fail("title: " + title)
+            wait_for_note(win, True, "no note over the picture after a failed " + what)
+            left = sorted(f for f in os.listdir(shots) if f != "filler")
+            if left:
+                fail("left behind: %s" % left)
+        err = open(err_path).read()
+        if "saved" in err or "libpng" in err:
+            fail("standard error: " + err)
         print("ok")
     else:
         fail("no such case: " + case)

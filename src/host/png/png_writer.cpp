@@ -10,11 +10,21 @@ namespace host {
 
 namespace {
 
+// libpng's own handlers print to standard error; a caller reports failures in its own words.
+[[noreturn]] void Fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void Ignore(png_structp, png_const_charp) {}
+
+void Append(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+void NoFlush(png_structp) {}
+
 // libpng reports errors by longjmp, so nothing here may need destroying.
-bool Encode(png_structp png, png_infop info, FILE* file, const PngImage& image,
+bool Encode(png_structp png, png_infop info, std::vector<uint8_t>* out, const PngImage& image,
             const std::vector<png_color>& palette, png_bytep* rows) {
   if (setjmp(png_jmpbuf(png)) != 0) return false;
-  png_init_io(png, file);
+  png_set_write_fn(png, out, Append, NoFlush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
                !palette.empty() ? PNG_COLOR_TYPE_PALETTE
                : image.alpha    ? PNG_COLOR_TYPE_RGB_ALPHA
@@ -30,7 +40,8 @@ bool Encode(png_structp png, png_infop info, FILE* file, const PngImage& image,
 
 }  // namespace
 
-bool WritePng(const std::string& path, const PngImage& image) {
+bool EncodePng(const PngImage& image, std::vector<uint8_t>& out) {
+  out.clear();
   const size_t perPixel = !image.palette.empty() ? 1 : image.alpha ? 4 : 3;
   if (image.width <= 0 || image.height <= 0 || image.palette.size() % 3 != 0 || image.palette.size() > 256 * 3 ||
       (image.alpha && !image.palette.empty()) ||
@@ -47,12 +58,20 @@ bool WritePng(const std::string& path, const PngImage& image) {
   const size_t stride = static_cast<size_t>(image.width) * perPixel;
   for (size_t y = 0; y < rows.size(); ++y) rows[y] = &bytes[y * stride];
 
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  const bool ok = png != nullptr && info != nullptr && Encode(png, info, &out, image, palette, rows.data());
+  png_destroy_write_struct(&png, &info);
+  if (!ok) out.clear();
+  return ok;
+}
+
+bool WritePng(const std::string& path, const PngImage& image) {
+  std::vector<uint8_t> bytes;
+  if (!EncodePng(image, bytes)) return false;
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  bool ok = png != nullptr && info != nullptr && Encode(png, info, file, image, palette, rows.data());
-  png_destroy_write_struct(&png, &info);
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   ok = std::fclose(file) == 0 && ok;
   if (!ok) std::remove(path.c_str());
   return ok;

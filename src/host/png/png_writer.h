@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "host/common/frame.h"
 
@@ -20,6 +21,10 @@ struct PngImage {
   std::span<const uint8_t> palette = {};
   bool alpha = false;
 };
+
+// The PNG file's bytes; false when the image does not hold width x height
+// pixels. libpng says nothing of its own on standard error.
+bool EncodePng(const PngImage& image, std::vector<uint8_t>& out);
 
 // Returns false (and leaves no partial file behind) when the file cannot be
 // written or the image does not hold width x height pixels.

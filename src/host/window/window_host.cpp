@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/window/capture.h"
+#include "host/window/note.h"
 #include "host/common/frame.h"
 #include "host/common/host_keys.h"
 #include "host/window/scaler.h"
@@ -87,6 +88,13 @@ void WatchForWindowLoss() {
 
 // A renderer that draws with the processor (SDL's own, or OpenGL on Mesa's
 // llvmpipe) spends far more of it than scaling the frame ourselves does.
+// The system's reason at the end of a capture's error ("cannot write F: No
+// space left on device"), short enough to show over the picture.
+std::string ShortReason(const std::string& error) {
+  const size_t colon = error.rfind(": ");
+  return colon == std::string::npos ? error : error.substr(colon + 2);
+}
+
 bool RendersInSoftware(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
@@ -165,6 +173,13 @@ struct WindowHost::Impl {
   // Screenshots and recordings.
   GifRecorder recorder;
   pc::Nanos titleUntil = -1;  // when a note in the title goes
+  // The same note over the picture for two seconds, drawn at the output's size.
+  std::string note;
+  pc::Nanos noteUntil = -1;
+  SDL_Texture* noteTexture = nullptr;  // the renderer's copy of the note as last drawn
+  std::string noteTextureText;
+  NoteBox noteTextureBox;
+  void DrawNoteTexture(const SDL_Rect& box);
   void ReleaseAll(pc::FrontPanel& panel);
   void PointerAt(pc::FrontPanel& panel, int x, int y);
   void FollowProgramMove(pc::FrontPanel& panel);
@@ -201,8 +216,9 @@ WindowHost::~WindowHost() {
   // A recording ends whole, however the program ends.
   if (impl_->recorder.Active()) {
     impl_->recorder.Stop();
-    std::fprintf(stderr, "vorna: saved %s\n", impl_->recorder.Path().c_str());
+    impl_->FinishRecording();
   }
+  if (impl_->noteTexture != nullptr) SDL_DestroyTexture(impl_->noteTexture);
   if (impl_->canvas != nullptr) SDL_FreeSurface(impl_->canvas);
   if (impl_->scaled != nullptr) SDL_DestroyTexture(impl_->scaled);
   if (impl_->picture != nullptr) SDL_DestroyTexture(impl_->picture);
@@ -269,7 +285,17 @@ void WindowHost::Impl::DrawScaled() {
     target = canvas;
   }
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-  const PictureBox r = scaler.Draw(frames.Shown(), static_cast<uint32_t*>(target->pixels), target->pitch / 4, dirty);
+  PictureBox r = scaler.Draw(frames.Shown(), static_cast<uint32_t*>(target->pixels), target->pitch / 4, dirty);
+  if (!note.empty() && !r.Empty()) {
+    // Over what the scaler just wrote; the box is opaque, so drawing it again is harmless.
+    const NoteBox n = PlaceNote(note, scaler.Box());
+    DrawNote(note, n, static_cast<uint32_t*>(target->pixels), target->pitch / 4, target->w, target->h);
+    const int x1 = std::max(r.x + r.w, n.x + n.w), y1 = std::max(r.y + r.h, n.y + n.h);
+    r.x = std::min(r.x, n.x);
+    r.y = std::min(r.y, n.y);
+    r.w = std::min(x1, target->w) - r.x;
+    r.h = std::min(y1, target->h) - r.y;
+  }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   dirty = false;
   if (r.Empty()) return;
@@ -323,8 +349,30 @@ void WindowHost::Impl::Draw() {
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, picture, nullptr, &box);
   }
+  DrawNoteTexture(box);
   SDL_RenderPresent(renderer);
   dirty = false;
+}
+
+void WindowHost::Impl::DrawNoteTexture(const SDL_Rect& box) {
+  if (note.empty()) return;
+  const NoteBox n = PlaceNote(note, {box.x, box.y, box.w, box.h});
+  if (n.Empty()) return;
+  if (noteTexture == nullptr || note != noteTextureText || n.w != noteTextureBox.w || n.h != noteTextureBox.h) {
+    if (noteTexture != nullptr) SDL_DestroyTexture(noteTexture);
+    noteTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, n.w, n.h);
+    if (noteTexture == nullptr) return;
+    std::vector<uint32_t> pixels(static_cast<size_t>(n.w) * static_cast<size_t>(n.h));
+    NoteBox at = n;
+    at.x = at.y = 0;
+    DrawNote(note, at, pixels.data(), n.w, n.w, n.h);
+    SDL_UpdateTexture(noteTexture, nullptr, pixels.data(), n.w * 4);
+    SDL_SetTextureBlendMode(noteTexture, SDL_BLENDMODE_NONE);
+    noteTextureText = note;
+  }
+  noteTextureBox = n;
+  const SDL_Rect to{n.x, n.y, n.w, n.h};
+  SDL_RenderCopy(renderer, noteTexture, nullptr, &to);
 }
 
 pc::Nanos WindowHost::Now() { return impl_->Clock(); }
@@ -414,7 +462,7 @@ void WindowHost::Impl::Command(pc::FrontPanel& panel, HostCommand command) {
           SaveScreenshot(panel, ShotsFolder(options.shotsDir), error);
       if (saved.empty()) {
         std::fprintf(stderr, "vorna: screenshot: %s\n", error.c_str());
-        SetTitle("screenshot failed", 2 * pc::kSecond);
+        SetTitle("screenshot failed: " + ShortReason(error), 2 * pc::kSecond);
       } else {
         std::fprintf(stderr, "vorna: saved %s\n", saved.c_str());
         SetTitle("saved " + saved.filename().string(), 2 * pc::kSecond);
@@ -433,7 +481,7 @@ void WindowHost::Impl::Command(pc::FrontPanel& panel, HostCommand command) {
       std::string error;
       if (!recorder.Start(NumberedPath(folder, NextFreeNumber(folder), ".gif"), error)) {
         std::fprintf(stderr, "vorna: recording: %s\n", error.c_str());
-        SetTitle("recording failed", 2 * pc::kSecond);
+        SetTitle("recording failed: " + ShortReason(error), 2 * pc::kSecond);
         break;
       }
       std::fprintf(stderr, "vorna: recording %s\n", recorder.Path().c_str());
@@ -444,16 +492,27 @@ void WindowHost::Impl::Command(pc::FrontPanel& panel, HostCommand command) {
   }
 }
 
-// The recorder has stopped (by the key, by itself, at the end): say where the file is.
+// The recorder has stopped (by the key, by itself, at the end, on a failed
+// write): say where the file is, or why there is none.
 void WindowHost::Impl::FinishRecording() {
+  if (!recorder.Saved()) {
+    std::fprintf(stderr, "vorna: recording: %s\n", recorder.Error().c_str());
+    SetTitle("recording failed: " + ShortReason(recorder.Error()), 2 * pc::kSecond);
+    return;
+  }
   std::fprintf(stderr, "vorna: saved %s\n", recorder.Path().c_str());
   SetTitle("saved " + recorder.Path().filename().string(), 2 * pc::kSecond);
 }
 
-void WindowHost::Impl::SetTitle(const std::string& note, pc::Nanos lasting) {
+void WindowHost::Impl::SetTitle(const std::string& text, pc::Nanos lasting) {
   titleUntil = lasting < 0 ? -1 : Clock() + lasting;
+  if (!text.empty()) {
+    note = text;
+    noteUntil = Clock() + 2 * pc::kSecond;
+    dirty = true;
+  }
   if (window == nullptr || windowGone) return;
-  SDL_SetWindowTitle(window, note.empty() ? "VORNA #0" : ("VORNA #0 (" + note + ")").c_str());
+  SDL_SetWindowTitle(window, text.empty() ? "VORNA #0" : ("VORNA #0 (" + text + ")").c_str());
 }
 
 // A notch of the wheel is a short tap of an arrow: down, Right (next page);
@@ -584,7 +643,12 @@ void WindowHost::Present(pc::FrontPanel& panel) {
   }
   if (s.recorder.Active()) {
     s.recorder.Frame(panel, pc::FrameAt(panel.Now()));
-    if (!s.recorder.Active()) s.FinishRecording();  // 60 s are up
+    if (!s.recorder.Active()) s.FinishRecording();  // 60 s are up, or the disk is full
+  }
+  if (s.noteUntil >= 0 && s.Clock() >= s.noteUntil) {
+    s.note.clear();
+    s.noteUntil = -1;
+    s.dirty = true;  // the picture again where the note was
   }
   // A reader looking at a page: nothing to make, compare or draw.
   if (!s.frames.Update(panel, s.dirty)) return;
