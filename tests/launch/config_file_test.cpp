@@ -182,4 +182,24 @@ TEST_F(ConfigLoadTest, RefusesWhatIsNoTextFile) {
   EXPECT_TRUE(host::LoadConfigFile(Write("full.conf", std::string(64 * 1024, '#')), "", o).ok);
 }
 
+// Permissions bind only an ordinary user: as root both cases are readable.
+TEST_F(ConfigLoadTest, AnUnreadableFileIsAFaultAFolderThatMayNotBeSearchedHidesIt) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  const fs::path unreadable = Write("unreadable.conf", "fullscreen = yes\n");
+  fs::permissions(unreadable, fs::perms::none);
+  fs::create_directories(dir_ / "closed");
+  const fs::path behind = Write("closed/vorna.conf", "fullscreen = yes\n");
+  fs::permissions(dir_ / "closed", fs::perms::none);
+  WindowOptions o;
+  host::ConfigLoad load = host::LoadConfigFile(unreadable, "", o);
+  EXPECT_FALSE(load.ok);
+  EXPECT_EQ(load.error, unreadable.string() + ": Permission denied");
+  load = host::LoadConfigFile(behind, "", o);
+  EXPECT_TRUE(load.ok) << load.error;
+  EXPECT_FALSE(load.found);
+  EXPECT_TRUE(load.hidden);
+  EXPECT_FALSE(o.fullscreen);
+  fs::permissions(dir_ / "closed", fs::perms::owner_all);  // for TearDown
+}
+
 }  // namespace

@@ -102,8 +102,16 @@ ConfigLoad LoadConfigFile(const fs::path& path, std::string_view home, WindowOpt
   // Non-blocking, so that a FIFO put there cannot hold the start; it is refused below.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return load;
-    return failed(std::strerror(errno));
+    const int e = errno;
+    // A folder on the way that may not be searched (HOME another user's home,
+    // as under su without -) hides whether there is a file: none is taken.
+    struct stat seen {};
+    if (e == ENOENT || e == ENOTDIR) return load;
+    if (e == EACCES && ::stat(path.c_str(), &seen) != 0) {
+      load.hidden = true;
+      return load;
+    }
+    return failed(std::strerror(e));
   }
   load.found = true;
   struct stat st {};

@@ -24,7 +24,8 @@ bool ReadConfig(std::string_view text, std::string_view name, std::string_view h
                 WindowOptions& options, std::string& error);
 
 struct ConfigLoad {
-  bool found = false;  // false: no file there, which is no fault
+  bool found = false;   // false: no file there, which is no fault
+  bool hidden = false;  // not found because a folder on the way may not be searched
   bool ok = true;
   std::string error;  // as ReadConfig's, or "NAME: reason" when it cannot be read
 };

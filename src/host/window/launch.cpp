@@ -39,7 +39,8 @@ std::optional<int> ReadConfigFile(const std::vector<std::string_view>& args, Com
       std::fputs("vorna: configuration file: none (neither XDG_CONFIG_HOME nor HOME is absolute)\n", stderr);
     } else {
       std::fprintf(stderr, "vorna: configuration file: %s%s\n",
-                   ShellQuoteIfNeeded(path.string()).c_str(), load.found ? "" : " (not there)");
+                   ShellQuoteIfNeeded(path.string()).c_str(),
+                   load.found ? "" : load.hidden ? " (not read: its folder may not be searched)" : " (not there)");
     }
   }
   return std::nullopt;
