@@ -25,7 +25,7 @@ packages=(
   xvfb xauth xdotool imagemagick procps
   clang libclang-rt-14-dev
   libgif-dev
-  dpkg-dev file lintian appstream desktop-file-utils x11-utils python3
+  dpkg-dev dpkg-repack file lintian appstream desktop-file-utils x11-utils python3
 )
 # The web edition: Emscripten (its optimiser needs acorn), node for the
 # server, and Chromium for its tests. A node of another origin will do.
@@ -43,19 +43,28 @@ if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   sudo=()
   [[ $(id -u) -ne 0 ]] && sudo=(sudo)
-  "${sudo[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  # Another install running on the machine is waited for, not a failure.
+  apt=(apt-get -o DPkg::Lock::Timeout=300)
+  "${sudo[@]}" "${apt[@]}" update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 build=build
 web=build-web
 jobs=$(nproc)
 native_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+# The normal build, which the package is made from, gets the hardening that
+# Debian's own packages get: fortified functions, the stack protector, and a
+# read-only relocation table bound at start (-z relro -z now).
+buildflag() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+native_options+=(
+  -DCMAKE_CXX_FLAGS="$(buildflag CPPFLAGS) $(buildflag CXXFLAGS)"
+  -DCMAKE_EXE_LINKER_FLAGS="$(buildflag LDFLAGS)"
+  -DCMAKE_SHARED_LINKER_FLAGS="$(buildflag LDFLAGS)"
+)
 # The browser tests join the normal build's tests.
 [[ $mode == test ]] && native_options+=(-DVORNA_WEB_SITE="$PWD/$web/site")
-if [[ ! -f $build/CMakeCache.txt || $mode == test ]]; then
-  cmake -S . -B "$build" "${native_options[@]}"
-fi
+cmake -S . -B "$build" "${native_options[@]}"
 cmake --build "$build" -j"$jobs"
 
 if [[ $mode == run ]]; then
@@ -65,8 +74,8 @@ fi
 if [[ $mode == package ]]; then
   (cd "$build" && cpack -G DEB -B package)
   deb=$(ls "$build"/package/vorna_*.deb)
-  # Errors fail the step; warnings and notes are shown.
-  lintian --fail-on error "$deb"
+  # Warnings and errors fail the step; notes are shown.
+  lintian --fail-on warning "$deb"
   echo "Package: $deb"
   exit 0
 fi

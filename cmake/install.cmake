@@ -42,7 +42,9 @@ foreach(size 16 32 48 64 128 256)
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${vorna_staged}/vorna.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${vorna_dist}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The reader's README (how to start it, its keys and files), not the build guide.
+install(FILES ${vorna_dist}/README.reader DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README)
+install(FILES ${vorna_dist}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${vorna_staged}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})  # a native package: changelog.gz
 
 set(CPACK_GENERATOR DEB)
@@ -59,6 +61,8 @@ endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# No Homepage field: the project has no public address yet. CPack would take
+# one from project(HOMEPAGE_URL), which stays unset until it has.
 # CPack puts the summary first, as the synopsis.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "VORNA #0 is a disk magazine of 1995 rebuilt to run in an SDL2 window: a

@@ -18,7 +18,7 @@ trap cleanup EXIT
 root=$scratch/root
 DESTDIR=$root cmake --install "$build" --prefix /usr >"$scratch/install.log" 2>&1 || fail "install: $(<"$scratch/install.log")"
 expected=(usr/bin/vorna usr/share/applications/vorna.desktop usr/share/metainfo/io.github.vorna.Vorna.metainfo.xml
-  usr/share/man/man6/vorna.6.gz usr/share/doc/vorna/README.md usr/share/doc/vorna/copyright)
+  usr/share/man/man6/vorna.6.gz usr/share/doc/vorna/README usr/share/doc/vorna/copyright)
 for f in gfx1.dat gfx2.dat gfxs.dat gfx_1.dat gfx_s.dat; do expected+=("usr/share/vorna/$f"); done
 for s in 16 32 48 64 128 256; do expected+=("usr/share/icons/hicolor/${s}x$s/apps/vorna.png"); done
 for f in "${expected[@]}"; do [[ -f $root/$f ]] || fail "not installed: $f"; done

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The real vorna's command line, without a display: --help and --version on
 # standard output with status 0; a bad option or value in two lines on
-# standard error with status 2; a folder without the files in one line with
-# status 1. None of them waits for anything.
+# standard error with status 2, quoted as typed; a bad configuration file
+# line named by file and line with status 2; a folder without the files in
+# one line with status 1; without a display only vorna's own lines. None of
+# them waits for anything.
 set -u
 vorna=$(realpath "$1")
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -10,6 +12,8 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 
+# The reader's own configuration file stays out of it.
+export XDG_CONFIG_HOME=$scratch/config
 run() {  # run ARGS...: sets out, err, status; no display, bounded time
   out=$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=/nonexistent timeout 20 "$vorna" "$@" 2>"$scratch/err")
   status=$?
@@ -23,6 +27,11 @@ run --help
 
 run --version
 [[ $status -eq 0 && ${out%%$'\n'*} =~ ^vorna\ \(VORNA\ #0\)\ [0-9]+\.[0-9]+\.[0-9]+$ && $out == *"There is NO WARRANTY"* ]] || fail "--version: $status $out"
+version=$out
+run -V
+[[ $status -eq 0 && $out == "$version" && -z $err ]] || fail "-V: $status $out $err"
+run -h
+[[ $status -eq 0 && $out == "Usage: vorna [OPTION]... [FOLDER]"* && -z $err ]] || fail "-h: $status $err"
 
 # A full standard output is a failure, not a quiet success.
 if [[ -w /dev/full ]]; then
@@ -45,7 +54,53 @@ done <<'CASES'
 --window|vorna: option '--window' requires an argument
 --fullscreen=1|vorna: option '--fullscreen' doesn't allow an argument
 a b|vorna: more than one folder: 'a' and 'b'
+-v|vorna: invalid option -- 'v'
 CASES
+
+# Control characters come back quoted, never raw on the terminal.
+run --window=$'640x480\n\e[31mRED'
+[[ $status -eq 2 ]] || fail "control characters: status $status"
+[[ $err == "vorna: invalid window size '640x480'\$'\\n\\033''[31mRED' (WIDTHxHEIGHT, from 1 to 16384 each, as 1280x960)"$'\n'"Try 'vorna --help' for more information." ]] ||
+  fail "control characters: got '$err'"
+[[ $err != *$'\e'* ]] || fail "an escape character reached standard error"
+
+# The configuration file: a bad line is named by file and line, status 2, and
+# it keeps no window from --help; a good one is read.
+conf=$XDG_CONFIG_HOME/vorna/vorna.conf
+mkdir -p "${conf%/*}"
+printf '# mine\nfullscreen = yes\nwindow = big\n' >"$conf"
+run
+[[ $status -eq 2 && $err == "vorna: $conf:3: invalid window size 'big' (WIDTHxHEIGHT, from 1 to 16384 each, as 1280x960)" ]] ||
+  fail "a bad configuration line: status $status, '$err'"
+run --help
+[[ $status -eq 0 && -z $err ]] || fail "--help with a bad configuration file: $status $err"
+printf 'fullscreen = sometimes\n' >"$conf"
+run
+[[ $status -eq 2 && $err == "vorna: $conf:1: invalid value 'sometimes' for fullscreen (true or false, yes or no, 1 or 0)" ]] ||
+  fail "a bad boolean: status $status, '$err'"
+
+# --verbose names the configuration file and the data folder; without a
+# display, SDL's Wayland probe adds no unprefixed line of its own.
+data=$(dirname "$vorna")
+printf 'integer = true\n' >"$conf"
+for runtime in unset /nonexistent relative; do
+  settings=(-u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR)
+  [[ $runtime != unset ]] && settings+=("XDG_RUNTIME_DIR=$runtime")
+  env "${settings[@]}" timeout 20 "$vorna" --verbose "$data" 2>"$scratch/err" >/dev/null
+  status=$?
+  err=$(<"$scratch/err")
+  [[ $status -eq 1 ]] || fail "no display, XDG_RUNTIME_DIR $runtime: status $status"
+  grep -qxF "vorna: configuration file: $conf" <<<"$err" || fail "--verbose names no configuration file: $err"
+  grep -qxF "vorna: data folder: $data" <<<"$err" || fail "--verbose names no data folder: $err"
+  [[ $(tail -n 1 <<<"$err") == "vorna: no display to open a window on ("* ]] || fail "no display: $err"
+  ! grep -v '^vorna: ' <<<"$err" || fail "lines not vorna's own, XDG_RUNTIME_DIR $runtime"
+  env "${settings[@]}" timeout 20 "$vorna" "$data" 2>"$scratch/err" >/dev/null
+  [[ $(<"$scratch/err") == "vorna: no display to open a window on ("* && $(wc -l <"$scratch/err") -eq 1 ]] ||
+    fail "without --verbose, XDG_RUNTIME_DIR $runtime: $(<"$scratch/err")"
+done
+rm "$conf"
+run --verbose "$data"
+grep -qxF "vorna: configuration file: $conf (not there)" <<<"$err" || fail "--verbose without a file: $err"
 
 mkdir empty
 for given in empty "--dir=$scratch/empty" nowhere; do

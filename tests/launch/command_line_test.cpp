@@ -57,6 +57,15 @@ TEST(CommandLineTest, ReadsEveryOptionInEachSpelling) {
       {{"--version", "--help"}, Action::Help, "", 0, 0, false, false, ""},  // help wins, as in GNU
                                                                             // tools
       {{"--help", "some/folder"}, Action::Help, "some/folder", 0, 0, false, false, ""},
+      {{"-h"}, Action::Help, "", 0, 0, false, false, ""},
+      {{"-V"}, Action::Version, "", 0, 0, false, false, ""},
+      {{"-V", "-h"}, Action::Help, "", 0, 0, false, false, ""},
+      {{"-Vh"}, Action::Help, "", 0, 0, false, false, ""},  // short options together
+      {{"-VV", "x"}, Action::Version, "x", 0, 0, false, false, ""},
+      {{"--fullscreen", "--no-fullscreen"}, Action::Run, "", 0, 0, false, false, ""},
+      {{"--no-fullscreen", "--fullscreen"}, Action::Run, "", 0, 0, true, false, ""},
+      {{"--integer", "--no-i"}, Action::Run, "", 0, 0, false, false, ""},
+      {{"--no-f", "--int"}, Action::Run, "", 0, 0, false, true, ""},
   };
   for (const GoodCase& c : cases) {
     std::string joined;
@@ -70,7 +79,54 @@ TEST(CommandLineTest, ReadsEveryOptionInEachSpelling) {
     EXPECT_EQ(cl.window.fullscreen, c.fullscreen);
     EXPECT_EQ(cl.window.integer, c.integer);
     EXPECT_EQ(cl.window.shotsDir, c.shots);
+    EXPECT_FALSE(cl.window.verbose);
     EXPECT_TRUE(cl.error.empty());
+  }
+}
+
+TEST(CommandLineTest, VerboseIsOnlyWhatItSaysAndSpellsLikeTheOthers) {
+  for (std::string_view arg : {"--verbose", "--verb"}) {
+    SCOPED_TRACE(arg);
+    const CommandLine cl = Parse({arg});
+    EXPECT_EQ(cl.action, Action::Run);
+    EXPECT_TRUE(cl.window.verbose);
+    EXPECT_FALSE(cl.window.fullscreen);
+  }
+  EXPECT_EQ(Parse({"--ver"}).error,
+            "vorna: option '--ver' is ambiguous; possibilities: '--verbose' '--version'");
+}
+
+// The configuration file's settings hold where the command line is silent.
+TEST(CommandLineTest, TheCommandLineOverridesTheConfigurationFile) {
+  host::WindowOptions file;
+  file.fullscreen = true;
+  file.integer = true;
+  file.width = 640;
+  file.height = 480;
+  file.shotsDir = "/from/file";
+  struct Case {
+    std::vector<std::string_view> args;
+    bool fullscreen, integer;
+    int width, height;
+    std::string shots;
+  };
+  const std::vector<Case> cases = {
+      {{}, true, true, 640, 480, "/from/file"},
+      {{"--no-fullscreen"}, false, true, 640, 480, "/from/file"},
+      {{"--no-integer"}, true, false, 640, 480, "/from/file"},
+      {{"--window=800x600"}, true, true, 800, 600, "/from/file"},
+      {{"--shots", "here"}, true, true, 640, 480, "here"},
+      {{"data", "--verbose"}, true, true, 640, 480, "/from/file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
+    const CommandLine cl = ParseCommandLine(c.args, file);
+    EXPECT_EQ(cl.action, Action::Run) << cl.error;
+    EXPECT_EQ(cl.window.fullscreen, c.fullscreen);
+    EXPECT_EQ(cl.window.integer, c.integer);
+    EXPECT_EQ(cl.window.width, c.width);
+    EXPECT_EQ(cl.window.height, c.height);
+    EXPECT_EQ(cl.window.shotsDir, c.shots);
   }
 }
 
@@ -89,10 +145,10 @@ TEST(CommandLineTest, NamesTheFaultInOneLine) {
       // An empty name is a prefix of every option.
       {{"--=x"},
        "vorna: option '--=x' is ambiguous; possibilities: '--dir' '--fullscreen' '--help' "
-       "'--integer' '--shots' '--version' '--window'"},
+       "'--integer' '--no-fullscreen' '--no-integer' '--shots' '--verbose' '--version' '--window'"},
       {{"--="},
        "vorna: option '--=' is ambiguous; possibilities: '--dir' '--fullscreen' '--help' "
-       "'--integer' '--shots' '--version' '--window'"},
+       "'--integer' '--no-fullscreen' '--no-integer' '--shots' '--verbose' '--version' '--window'"},
       {{"--dir"}, "vorna: option '--dir' requires an argument"},
       {{"--wind"}, "vorna: option '--window' requires an argument"},
       {{"--shots"}, "vorna: option '--shots' requires an argument"},
@@ -105,6 +161,19 @@ TEST(CommandLineTest, NamesTheFaultInOneLine) {
       {{"--shots="}, "vorna: the screenshot folder's name is empty"},
       // A bad command line is reported even when --help comes first.
       {{"--help", "-x"}, "vorna: invalid option -- 'x'"},
+      {{"-hx"}, "vorna: invalid option -- 'x'"},
+      {{"-v"}, "vorna: invalid option -- 'v'"},
+      {{"--no"}, "vorna: option '--no' is ambiguous; possibilities: '--no-fullscreen' '--no-integer'"},
+      {{"--no-fullscreen=1"}, "vorna: option '--no-fullscreen' doesn't allow an argument"},
+      // What the reader typed comes back quoted, control characters and all,
+      // as GNU tools quote it: never raw on the terminal.
+      {{"--window=640x480\n\x1b[31mRED"},
+       "vorna: invalid window size '640x480'$'\\n\\033''[31mRED' (WIDTHxHEIGHT, from 1 to 16384 each, "
+       "as 1280x960)"},
+      {{"--bogus\x1b]0;x\a"}, "vorna: unrecognized option '--bogus'$'\\033'']0;x'$'\\a'"},
+      {{"-\x1b"}, "vorna: invalid option -- ''$'\\033'"},
+      {{"--\r=x"}, "vorna: unrecognized option '--'$'\\r''=x'"},
+      {{"a", "it's"}, "vorna: more than one folder: 'a' and 'it'\\''s'"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.error);
@@ -132,8 +201,9 @@ TEST(CommandLineTest, RefusesWindowSizesThatAreNotTwoWholeNumbers) {
 TEST(CommandLineTest, HelpNamesEveryOptionAndHostKeyAndVersionNamesTheProgram) {
   const std::string usage = host::UsageText();
   EXPECT_TRUE(usage.starts_with("Usage: vorna [OPTION]... [FOLDER]\n"));
-  for (const char* option :
-       {"--dir", "--fullscreen", "--window", "--integer", "--shots", "--help", "--version"}) {
+  for (const char* option : {"--dir", "--fullscreen", "--no-fullscreen", "--window", "--integer",
+                             "--no-integer", "--shots", "--verbose", "-h, --help", "-V, --version",
+                             "vorna/vorna.conf"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   for (const char* key : {"Alt+Enter", "Ctrl+F5", "Ctrl+Shift+F5", "Ctrl+Alt+F5"}) {

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <optional>
 
+#include "host/window/quoting.h"
+
 #ifndef VORNA_VERSION
 #define VORNA_VERSION "unknown"
 #endif
@@ -14,7 +16,7 @@ namespace host {
 
 namespace {
 
-enum class Id { Dir, Fullscreen, Help, Integer, Shots, Version, Window };
+enum class Id { Dir, Fullscreen, Help, Integer, NoFullscreen, NoInteger, Shots, Verbose, Version, Window };
 
 struct Option {
   std::string_view name;
@@ -22,12 +24,15 @@ struct Option {
   bool takesValue;
 };
 
-constexpr std::array<Option, 7> kOptions = {{
+constexpr std::array<Option, 10> kOptions = {{
     {"dir", Id::Dir, true},
     {"fullscreen", Id::Fullscreen, false},
     {"help", Id::Help, false},
     {"integer", Id::Integer, false},
+    {"no-fullscreen", Id::NoFullscreen, false},
+    {"no-integer", Id::NoInteger, false},
     {"shots", Id::Shots, true},
+    {"verbose", Id::Verbose, false},
     {"version", Id::Version, false},
     {"window", Id::Window, true},
 }};
@@ -35,9 +40,7 @@ constexpr std::array<Option, 7> kOptions = {{
 // Largest side a window may ask for: well beyond any display, well inside an int.
 constexpr int kMaxSide = 16384;
 
-std::string Quote(std::string_view s) {
-  return "'" + std::string(s) + "'";
-}
+std::string Quote(std::string_view s) { return ShellQuote(s); }
 
 // An exact name, or else the one option the prefix starts; nullptr with
 // `ambiguous` set when it starts several.
@@ -62,8 +65,9 @@ std::optional<int> Side(std::string_view s) {
   return v;
 }
 
-// "WxH" with both sides whole numbers from 1 to kMaxSide.
-bool ParseSize(std::string_view s, int& w, int& h) {
+}  // namespace
+
+bool ParseWindowSize(std::string_view s, int& w, int& h) {
   const size_t x = s.find_first_of("xX");
   if (x == std::string_view::npos) return false;
   const auto a = Side(s.substr(0, x));
@@ -74,10 +78,14 @@ bool ParseSize(std::string_view s, int& w, int& h) {
   return true;
 }
 
-}  // namespace
+std::string WindowSizeError(std::string_view value) {
+  return "invalid window size " + Quote(value) + " (WIDTHxHEIGHT, from 1 to " + std::to_string(kMaxSide) +
+         " each, as 1280x960)";
+}
 
-CommandLine ParseCommandLine(std::span<const std::string_view> args) {
+CommandLine ParseCommandLine(std::span<const std::string_view> args, const WindowOptions& base) {
   CommandLine cl;
+  cl.window = base;
   bool help = false, version = false;
   auto fail = [&](std::string message) {
     cl.action = CommandLine::Action::Error;
@@ -108,7 +116,19 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       operandsOnly = true;
       continue;
     }
-    if (!arg.starts_with("--")) return fail("invalid option -- " + Quote(arg.substr(1, 1)));
+    if (!arg.starts_with("--")) {
+      // Short options may come together, as in -hV.
+      for (const char c : arg.substr(1)) {
+        if (c == 'h') {
+          help = true;
+        } else if (c == 'V') {
+          version = true;
+        } else {
+          return fail("invalid option -- " + Quote(std::string_view(&c, 1)));
+        }
+      }
+      continue;
+    }
 
     const std::string_view body = arg.substr(2);
     const size_t eq = body.find('=');
@@ -150,6 +170,15 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       case Id::Integer:
         cl.window.integer = true;
         break;
+      case Id::NoFullscreen:
+        cl.window.fullscreen = false;
+        break;
+      case Id::NoInteger:
+        cl.window.integer = false;
+        break;
+      case Id::Verbose:
+        cl.window.verbose = true;
+        break;
       case Id::Help:
         help = true;
         break;
@@ -161,10 +190,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
         cl.window.shotsDir = std::string(value);
         break;
       case Id::Window:
-        if (!ParseSize(value, cl.window.width, cl.window.height)) {
-          return fail("invalid window size " + Quote(value) + " (WIDTHxHEIGHT, from 1 to " +
-                      std::to_string(kMaxSide) + " each, as 1280x960)");
-        }
+        if (!ParseWindowSize(value, cl.window.width, cl.window.height)) return fail(WindowSizeError(value));
         break;
     }
   }
@@ -188,14 +214,24 @@ std::string UsageText() {
          "\n"
          "  --dir=FOLDER     the same as FOLDER\n"
          "  --fullscreen     start in full screen (Alt+Enter switches)\n"
+         "  --no-fullscreen  start in a window\n"
          "  --window=WxH     start with a window of W x H pixels; the 4:3 picture\n"
          "                   is fitted into it\n"
          "  --integer        scale by whole multiples only, with black borders,\n"
          "                   instead of a last smooth step to the window's size\n"
-         "  --shots=DIR      where screenshots and recordings go (default:\n"
-         "                   $XDG_PICTURES_DIR/VORNA, else ~/Pictures/VORNA)\n"
-         "  --help           show this help and end\n"
-         "  --version        show the version and end\n"
+         "  --no-integer     scale to fill the window (the default)\n"
+         "  --shots=DIR      where screenshots and recordings go (default: VORNA in\n"
+         "                   the desktop's pictures folder, from $XDG_PICTURES_DIR,\n"
+         "                   user-dirs.dirs or ~/Pictures)\n"
+         "  --verbose        say on standard error which configuration file, data\n"
+         "                   folder and way of drawing are used\n"
+         "  -h, --help       show this help and end\n"
+         "  -V, --version    show the version and end\n"
+         "\n"
+         "$XDG_CONFIG_HOME/vorna/vorna.conf (else ~/.config/vorna/vorna.conf) may\n"
+         "hold one 'option = value' a line for fullscreen, integer (true or false,\n"
+         "yes or no, 1 or 0), window (WxH) and shots (DIR); lines starting with #\n"
+         "are comments. The command line overrides the file.\n"
          "\n"
          "Keys: Right arrow or mouse wheel down: next page; Left arrow or wheel up:\n"
          "previous page; Up arrow: back; Esc: leave the magazine.\n"
@@ -204,8 +240,9 @@ std::string UsageText() {
          "recording (GIF).\n"
          "\n"
          "Exit status: 0 when the magazine ends, 1 when it cannot start (no display,\n"
-         "no files), 2 for a bad command line, 128 + the signal's number after SIGINT\n"
-         "or SIGTERM, the run-time error's number after a run-time error.\n";
+         "no files), 2 for a bad command line or configuration file, 128 + the\n"
+         "signal's number after SIGINT or SIGTERM, the run-time error's number after\n"
+         "a run-time error.\n";
 }
 
 std::string VersionText() {

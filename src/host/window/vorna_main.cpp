@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "host/window/launch.h"
+#include "host/window/quoting.h"
 #include "host/window/window_host.h"
 #include "pc/front_panel.h"
 #include "shell/main_program.h"
@@ -24,8 +25,12 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);  // a closed output is a failed write, reported as such
   host::CommandLine commandLine;
   if (const auto status = host::ReadCommandLine(argc, argv, commandLine)) return *status;
+  host::QuietenWaylandProbe(commandLine.window.verbose);
   const auto folder = host::ChooseDataFolder(commandLine.dir);
   if (!folder) return 1;
+  if (commandLine.window.verbose) {
+    std::fprintf(stderr, "vorna: data folder: %s\n", host::ShellQuoteIfNeeded(folder->string()).c_str());
+  }
   try {
     host::WindowHost host(folder->string(), commandLine.window);
     pc::Computer computer(host);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/window/capture.h"
+#include "host/window/launch.h"
 #include "host/window/note.h"
 #include "host/common/frame.h"
 #include "host/common/host_keys.h"
@@ -247,7 +248,10 @@ void WindowHost::Impl::Open() {
   const char* draw = std::getenv("VORNA_DRAW");
   const std::string choice = draw != nullptr ? draw : "";
   if (choice != "host") renderer = SDL_CreateRenderer(window, -1, 0);
-  if (choice == "host" || (choice != "renderer" && (renderer == nullptr || RendersInSoftware(renderer)))) {
+  const bool drawHere =
+      choice == "host" || (choice != "renderer" && (renderer == nullptr || RendersInSoftware(renderer)));
+  if (options.verbose) std::fprintf(stderr, "vorna: %s\n", DrawingPathLine(renderer, drawHere, choice).c_str());
+  if (drawHere) {
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     renderer = nullptr;
     // SDL would otherwise back the surface with a renderer of its own.

@@ -1,4 +1,5 @@
-// How the reader asked for the window on the command line.
+// How the reader asked for the window, in the configuration file and on the
+// command line.
 #pragma once
 
 #include <string>
@@ -11,6 +12,7 @@ struct WindowOptions {
   bool fullscreen = false;
   bool integer = false;  // whole multiples only, black borders instead of the smooth last step
   std::string shotsDir;  // empty: $XDG_PICTURES_DIR/VORNA or ~/Pictures/VORNA
+  bool verbose = false;  // --verbose: what was chosen, on standard error
 };
 
 }  // namespace host
