@@ -15,7 +15,14 @@ pc::FrontPanel* running = nullptr;
 
 void OnSignal(int signal) {
   // Ends the run at the next service point, through the exit steps.
-  if (running != nullptr) running->RequestStop(128 + signal);
+  if (running != nullptr) {
+    running->RequestStop(128 + signal);
+    return;
+  }
+  // The run is over and only the teardown is left: nothing would look at a
+  // request, so the signal ends the process as it would have without us.
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
 }
 
 }  // namespace

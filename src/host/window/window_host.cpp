@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #ifdef VORNA_HAVE_X11
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #endif
 
@@ -82,6 +83,28 @@ int OnXError(Display* display, XErrorEvent* error) {
 void WatchForWindowLoss() {
 #ifdef VORNA_HAVE_X11
   previousXErrorHandler = XSetErrorHandler(OnXError);
+#endif
+}
+
+// SDL hides a window before it destroys it, and on X11 then waits for the
+// server to report it unmapped. A window another program has destroyed never
+// is (under a window manager the report may never come): one of our own in
+// the queue ends that wait, so the process goes on to its end.
+void ReleaseLostWindow(SDL_Window* window) {
+#ifdef VORNA_HAVE_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  XWindowAttributes attributes;
+  if (!windowGone && XGetWindowAttributes(display, info.info.x11.window, &attributes) != 0) return;
+  XEvent unmapped{};
+  unmapped.xunmap.type = UnmapNotify;
+  unmapped.xunmap.display = display;
+  unmapped.xunmap.event = unmapped.xunmap.window = info.info.x11.window;
+  XPutBackEvent(display, &unmapped);
+#else
+  (void)window;
 #endif
 }
 
@@ -207,7 +230,10 @@ WindowHost::~WindowHost() {
   if (impl_->scaled != nullptr) SDL_DestroyTexture(impl_->scaled);
   if (impl_->picture != nullptr) SDL_DestroyTexture(impl_->picture);
   if (impl_->renderer != nullptr) SDL_DestroyRenderer(impl_->renderer);
-  if (impl_->window != nullptr) SDL_DestroyWindow(impl_->window);
+  if (impl_->window != nullptr) {
+    ReleaseLostWindow(impl_->window);
+    SDL_DestroyWindow(impl_->window);
+  }
   SDL_Quit();
 }
 
