@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Faults from outside in a real window, on an Xvfb display of its own.
-#   real_window.sh VORNA XWINDOW RUN_DIR SANITIZED CASE [ARG]
+#   real_window.sh [--window-manager] VORNA XWINDOW RUN_DIR SANITIZED CASE [ARG]
+# With --window-manager the display has openbox on it, as a desktop has: it
+# frames, places and focuses the window, and a window destroyed under it
+# comes apart in another order.
 # CASE:
 #   faults STATE    closing the window (the close button's request, and the
 #                   window destroyed by another client), SIGINT and SIGTERM while
@@ -16,11 +19,18 @@ set -u
 # Bash reads a script as it runs it, and children it forks can move the read
 # position under it: the whole script is one function, read before it runs.
 main() {
+wm=0
+if [[ ${1:-} == --window-manager ]]; then
+  wm=1
+  shift
+fi
 vorna=$1 xwindow=$2 rundir=$3 sanitized=$4 case=$5 arg=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../window/x_display.sh"
 
-for tool in Xvfb xdotool import compare script setpriv; do
+tools=(Xvfb xdotool import compare script setpriv)
+((wm)) && tools+=(openbox xprop)
+for tool in "${tools[@]}"; do
   if ! command -v "$tool" >/dev/null; then
     echo "skipped: $tool is not installed"
     exit 77
@@ -62,6 +72,9 @@ fail() {
 
 # Access control off: the unreadable-file case runs the magazine as another user.
 start_x_display "$tmp" -screen 0 1280x1024x24 -ac || fail "no display"
+if ((wm)); then
+  start_window_manager "$tmp" || fail "no window manager"
+fi
 mkdir -m 700 "$tmp/runtime"
 
 # What the magazine runs with. A sanitized build checks leaks too; SDL's own
@@ -404,7 +417,8 @@ case $case in
     # and short clients that overlap all get through, while other servers
     # start and end beside it; none of those takes its number.
     mkdir "$tmp/other"
-    ( for _ in $(seq 1 8); do
+    ( window_manager_pid=""  # this display's, not the others'
+      for _ in $(seq 1 8); do
         start_x_display "$tmp/other" -screen 0 320x200x24 || exit 1
         echo "$DISPLAY" >>"$tmp/other/numbers"
         sleep 0.2
