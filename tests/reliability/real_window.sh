@@ -12,6 +12,8 @@
 #                   the terminal's settings as they were
 #   focus           keys held when the window loses the focus are let go
 #   messages DAMAGE all five files broken alike: one line per file on stderr
+#   stray           a stray gfx1.dat in the current folder: the magazine's own
+#                   files are read; given as the folder, it is refused
 #   short-title     an empty title picture: run-time error 100
 #   display         the test display serves every client while others come and go
 # Exit status 77 (skipped) when a tool is missing.
@@ -444,6 +446,29 @@ case $case in
     [[ $(wc -l <"$tmp/other/numbers") == 8 ]] || fail "not every other display started"
     ;;
 
+  stray)
+    # A stray gfx1.dat, not a picture, where the magazine is started: the
+    # folder lacks the other four, so the program's own copy is read.
+    folder=$tmp/work
+    mkdir -m 755 "$folder"
+    echo hello >"$folder/gfx1.dat"
+    start_vorna "$folder"
+    reach menu
+    end_with_esc
+    no_reports
+    ! grep -q '^vorna: ' "$tmp/err" || fail "a file was reported: $(cat "$tmp/err")"
+    grep -q "VORNA #0" "$tmp/out" || fail "no credits box on the way out"
+    # Named as the folder, it is not taken: one line saying what it lacks
+    # (without a display, so that no message box waits for a reader).
+    (cd "$folder" && exec env -u DISPLAY "${vorna_env[@]}" "$vorna" "$folder" >"$tmp/out" 2>"$tmp/err") &
+    pid=$!
+    wait_end 30
+    echo "given the folder: status $status, $(cat "$tmp/err")"
+    [[ $status == 1 ]] || fail "status $status, expected 1"
+    [[ $(cat "$tmp/err") == "vorna: the magazine's files (gfx1.dat and the others) are not in $folder; $folder lacks gfx2.dat, gfx_1.dat, gfxs.dat and gfx_s.dat" ]] ||
+      fail "expected the line naming what the folder lacks"
+    ;;
+
   short-title)
     folder=$tmp/magazine
     mkdir -m 755 "$folder"
@@ -457,7 +482,7 @@ case $case in
     ;;
 
   *)
-    echo "usage: $0 VORNA XWINDOW RUN_DIR SANITIZED faults|terminal|focus|messages|short-title|display [ARG]"
+    echo "usage: $0 VORNA XWINDOW RUN_DIR SANITIZED faults|terminal|focus|messages|stray|short-title|display [ARG]"
     exit 2
     ;;
 esac
