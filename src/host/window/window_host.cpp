@@ -4,6 +4,7 @@
 #include <SDL.h>
 #ifdef VORNA_HAVE_X11
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif
 
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -108,6 +110,48 @@ void ReleaseLostWindow(SDL_Window* window) {
 #endif
 }
 
+// Whether the window's X display has a window manager, which is what carries
+// out a full-screen request: SDL then only believes the window covers the
+// screen and draws a crop into it. The root names the manager's check window,
+// which names itself; errors on a stale name are ours to ignore here.
+#ifdef VORNA_HAVE_X11
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+std::optional<Window> CheckWindow(Display* display, Window of, Atom check) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::optional<Window> named;
+  if (XGetWindowProperty(display, of, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+          Success &&
+      type == XA_WINDOW && format == 32 && count == 1) {
+    named = *reinterpret_cast<Window*>(data);
+  }
+  if (data != nullptr) XFree(data);
+  return named;
+}
+#endif
+bool WithoutWindowManager(SDL_Window* window) {
+#ifdef VORNA_HAVE_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = info.info.x11.display;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return true;
+  XSync(display, False);
+  const XErrorHandler before = XSetErrorHandler(IgnoreXError);
+  const std::optional<Window> manager = CheckWindow(display, DefaultRootWindow(display), check);
+  const bool runs = manager && CheckWindow(display, *manager, check) == manager;
+  XSync(display, False);
+  XSetErrorHandler(before);
+  return !runs;
+#else
+  (void)window;
+  return false;
+#endif
+}
+
 // A renderer that draws with the processor (SDL's own, or OpenGL on Mesa's
 // llvmpipe) spends far more of it than scaling the frame ourselves does.
 bool RendersInSoftware(SDL_Renderer* renderer) {
@@ -144,6 +188,10 @@ struct WindowHost::Impl {
   FrameScaler scaler;
   SDL_Surface* canvas = nullptr;  // the scaled frame when the window's surface has another format
   bool fullscreen = false;
+  // Without a window manager, full screen is the window itself moved and
+  // sized over the display; `windowed` is where it goes back to.
+  bool covering = false;
+  SDL_Rect windowed{};
   bool dirty = true;  // the window needs a new present (resized, exposed)
   pc::Nanos lastPump = -pc::kSecond;
   FrameCache frames;
@@ -165,6 +213,8 @@ struct WindowHost::Impl {
   pc::Nanos warpAt = 0;
 
   void Open();
+  void ShowFirst(int w, int h);
+  void SetFullscreen(bool on);
   void HandleEvent(pc::FrontPanel& panel, const SDL_Event& e);
   void Draw();
   void DrawScaled();
@@ -249,9 +299,10 @@ void WindowHost::Impl::Open() {
     h = fit.h;
   }
   fullscreen = options.fullscreen;
+  // Shown only once it is known how full screen is to be had.
   window = SDL_CreateWindow("VORNA #0", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                (fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0}));
+                                (fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN} : Uint32{0}));
   if (window == nullptr) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   SetWindowIcon(window);
   const char* draw = std::getenv("VORNA_DRAW");
@@ -267,7 +318,7 @@ void WindowHost::Impl::Open() {
     }
     hostScales = true;
     SDL_ShowCursor(SDL_DISABLE);
-    dirty = true;
+    ShowFirst(w, h);
     return;
   }
   if (renderer == nullptr) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
@@ -276,6 +327,48 @@ void WindowHost::Impl::Open() {
   if (picture == nullptr) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
   SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
   SDL_ShowCursor(SDL_DISABLE);
+  ShowFirst(w, h);
+}
+
+// A window opened in full screen is shown once its renderer is made (which
+// may make the window again): only then can it be moved over the display.
+void WindowHost::Impl::ShowFirst(int w, int h) {
+  dirty = true;
+  if (!fullscreen) return;
+  SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+  windowed.w = w;
+  windowed.h = h;
+  const bool cover = WithoutWindowManager(window);
+  if (cover) SDL_SetWindowFullscreen(window, 0);
+  SDL_ShowWindow(window);
+  if (cover) {
+    fullscreen = false;
+    SetFullscreen(true);
+  }
+}
+
+void WindowHost::Impl::SetFullscreen(bool on) {
+  if (on == fullscreen) return;
+  if (on) {
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+  }
+  SDL_Rect screen;
+  if (on && WithoutWindowManager(window) && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &screen) == 0) {
+    covering = true;
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, screen.x, screen.y);
+    SDL_SetWindowSize(window, screen.w, screen.h);
+    SDL_RaiseWindow(window);
+  } else if (!on && covering) {
+    covering = false;
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowSize(window, windowed.w, windowed.h);
+    SDL_SetWindowPosition(window, windowed.x, windowed.y);
+  } else {
+    SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
+  fullscreen = on;
   dirty = true;
 }
 
@@ -428,11 +521,7 @@ void WindowHost::Impl::Command(pc::FrontPanel& panel, HostCommand command) {
     case HostCommand::Nothing:
       break;
     case HostCommand::ToggleFullscreen:
-      if (window != nullptr) {
-        fullscreen = !fullscreen;
-        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        dirty = true;
-      }
+      if (window != nullptr) SetFullscreen(!fullscreen);
       break;
     case HostCommand::Screenshot: {
       std::string error;
