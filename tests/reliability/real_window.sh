@@ -14,6 +14,7 @@
 #   messages DAMAGE all five files broken alike: one line per file on stderr
 #   stray           a stray gfx1.dat in the current folder: the magazine's own
 #                   files are read; given as the folder, it is refused
+#   remember        the window's size and full screen are remembered between runs
 #   short-title     an empty title picture: run-time error 100
 #   display         the test display serves every client while others come and go
 # Exit status 77 (skipped) when a tool is missing.
@@ -78,11 +79,15 @@ if ((wm)); then
   start_window_manager "$tmp" || fail "no window manager"
 fi
 mkdir -m 700 "$tmp/runtime"
+# Open to every user: one case runs the magazine as another.
+mkdir -m 1777 "$tmp/state"
 
 # What the magazine runs with. A sanitized build checks leaks too; SDL's own
 # D-Bus connection is suppressed, and the software renderer keeps Mesa's driver,
 # which SDL unloads before the leak check, from leaving leaks no one can name.
-vorna_env=(env XDG_RUNTIME_DIR="$tmp/runtime")
+# The remembered window stays in the test's own folder, so no run starts
+# where another left off.
+vorna_env=(env XDG_RUNTIME_DIR="$tmp/runtime" XDG_STATE_HOME="$tmp/state")
 if [[ $sanitized == 1 ]]; then
   vorna_env+=(ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
               LSAN_OPTIONS=suppressions=$here/lsan.supp:print_suppressions=0
@@ -90,6 +95,7 @@ if [[ $sanitized == 1 ]]; then
               SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0)
 fi
 
+vorna_args=()  # options for the next start
 start_vorna() {  # [folder [user]]
   local folder=${1:-$rundir} user=${2:-}
   local as=() exe=$vorna
@@ -105,7 +111,7 @@ start_vorna() {  # [folder [user]]
   fi
   local env=("${vorna_env[@]/"$here/lsan.supp"/"$tmp/bin/lsan.supp"}")
   [[ -n $user ]] || env=("${vorna_env[@]}")
-  (cd "$folder" && exec "${as[@]}" "${env[@]}" "$exe" >"$tmp/out" 2>"$tmp/err") &
+  (cd "$folder" && exec "${as[@]}" "${env[@]}" "$exe" "${vorna_args[@]}" >"$tmp/out" 2>"$tmp/err") &
   pid=$!
 }
 
@@ -469,6 +475,58 @@ case $case in
       fail "expected the line naming what the folder lacks"
     ;;
 
+  remember)
+    # The window's size and full screen, from one run to the next.
+    state=$tmp/state/vorna/window
+    geometry() { xdotool getwindowgeometry "$window" | awk '/Geometry:/ { print $2 }'; }
+    wait_geometry() {  # WxH
+      local g=""
+      for _ in $(seq 1 100); do
+        g=$(geometry)
+        [[ $g == "$1" ]] && return 0
+        sleep 0.1
+      done
+      fail "the window is $g, expected $1"
+    }
+    close_window() {
+      "$xwindow" close "$window"
+      wait_end 10
+      [[ $status == 0 ]] || fail "status $status after closing"
+    }
+    start_vorna
+    find_window
+    xdotool windowsize "$window" 800 600
+    wait_geometry 800x600
+    close_window
+    [[ $(grep -v '^#' "$state") == $'size = 800x600\nfullscreen = no' ]] || fail "remembered: $(cat "$state")"
+    # Started again at that size; full screen is remembered with the size out of it.
+    start_vorna
+    find_window
+    wait_geometry 800x600
+    xdotool windowfocus --sync "$window"
+    key alt+Return
+    wait_geometry 1280x1024
+    close_window
+    [[ $(grep -v '^#' "$state") == $'size = 800x600\nfullscreen = yes' ]] || fail "remembered: $(cat "$state")"
+    # The command line wins.
+    vorna_args=(--window 640x480)
+    start_vorna
+    find_window
+    wait_geometry 640x480
+    close_window
+    vorna_args=()
+    [[ $(grep -v '^#' "$state") == $'size = 640x480\nfullscreen = no' ]] || fail "remembered: $(cat "$state")"
+    # A damaged file: one line, and the window as it is by default.
+    printf 'size = 640x\n' >"$state"
+    start_vorna
+    find_window
+    wait_geometry 960x720
+    close_window
+    [[ $(cat "$tmp/err") == "vorna: ignoring the remembered window in $state: line 1: no size" ]] ||
+      fail "expected one line for the damaged file"
+    no_reports
+    ;;
+
   short-title)
     folder=$tmp/magazine
     mkdir -m 755 "$folder"
@@ -482,7 +540,7 @@ case $case in
     ;;
 
   *)
-    echo "usage: $0 VORNA XWINDOW RUN_DIR SANITIZED faults|terminal|focus|messages|stray|short-title|display [ARG]"
+    echo "usage: $0 VORNA XWINDOW RUN_DIR SANITIZED faults|terminal|focus|messages|stray|remember|short-title|display [ARG]"
     exit 2
     ;;
 esac

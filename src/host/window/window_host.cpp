@@ -660,6 +660,21 @@ void WindowHost::Sleep(pc::FrontPanel& panel, pc::Nanos deadline) {
 
 void WindowHost::Frame(pc::FrontPanel& panel) { Present(panel); }
 
+std::optional<WindowState> WindowHost::LastWindow() const {
+  const Impl& s = *impl_;
+  if (s.window == nullptr) return std::nullopt;
+  WindowState state;
+  state.fullscreen = s.fullscreen;
+  if (s.fullscreen) {
+    state.width = s.windowed.w;
+    state.height = s.windowed.h;
+  } else {
+    SDL_GetWindowSize(s.window, &state.width, &state.height);
+  }
+  if (state.width <= 0 || state.height <= 0) return std::nullopt;
+  return state;
+}
+
 namespace {
 
 const char* Reason(uint16_t code) {
