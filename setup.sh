@@ -22,7 +22,7 @@ fi
 packages=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-image-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
-  xvfb xauth xdotool imagemagick procps
+  xvfb xauth xdotool imagemagick procps openbox
   clang libclang-rt-14-dev
   libgif-dev
   dpkg-dev dpkg-repack file lintian appstream desktop-file-utils x11-utils python3

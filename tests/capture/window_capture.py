@@ -34,6 +34,10 @@ for tool in ("Xvfb", "xdotool", "convert", "identify", "import"):
         sys.exit(77)
 
 scratch = tempfile.mkdtemp(prefix="vorna-capture-")
+# The reader's own configuration and remembered window stay out of the test, and
+# the test's out of them.
+os.environ["XDG_CONFIG_HOME"] = os.path.join(scratch, "config")
+os.environ["XDG_STATE_HOME"] = os.path.join(scratch, "state")
 children = []
 mounts = []
 

@@ -28,7 +28,9 @@ for s in 16 32 48 64 128 256; do
 done
 man -l "$root/usr/share/man/man6/vorna.6.gz" 2>/dev/null | grep -q -- '--fullscreen' || fail "the manual page lacks --fullscreen"
 
-# From a folder that has nothing to do with the magazine.
+# From a folder that has nothing to do with the magazine, with no configuration
+# or remembered window of the machine's reader.
+export XDG_CONFIG_HOME=$scratch/config XDG_STATE_HOME=$scratch/state
 mkdir -p "$scratch/elsewhere"
 cd "$scratch/elsewhere"
 start_xvfb "$scratch" || exit 1

@@ -24,16 +24,22 @@ class DataFolderTest : public ::testing::Test {
     Put("other/readme.txt");
   }
   void Put(const fs::path& file) { std::ofstream(root_ / file) << "x"; }
+  void PutAll(const fs::path& folder) {
+    for (const char* name : host::kDataFiles) Put(folder / name);
+  }
+  void RemoveAll(const fs::path& folder) {
+    for (const char* name : host::kDataFiles) fs::remove(At(folder) / name);
+  }
   fs::path At(const fs::path& p) const { return root_ / p; }
 
   const replay::Scratch scratch_;
   const fs::path& root_ = scratch_.path;
 };
 
-TEST_F(DataFolderTest, TakesTheFirstFolderThatHoldsTheMarkerFile) {
+TEST_F(DataFolderTest, TakesTheFirstFolderThatHoldsAllFiveFiles) {
   struct Case {
     const char* name;
-    std::vector<const char*> markers;  // folders given gfx1.dat
+    std::vector<const char*> markers;  // folders given the five files
     const char* current;
     const char* exe;
     const char* found;  // nullptr: none
@@ -65,7 +71,7 @@ TEST_F(DataFolderTest, TakesTheFirstFolderThatHoldsTheMarkerFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const char* m : c.markers) Put(fs::path(m) / "gfx1.dat");
+    for (const char* m : c.markers) PutAll(m);
     const auto s = FindDataFolder({}, At(c.current), At(c.exe));
     if (c.found == nullptr) {
       EXPECT_FALSE(s.found);
@@ -75,7 +81,7 @@ TEST_F(DataFolderTest, TakesTheFirstFolderThatHoldsTheMarkerFile) {
     }
     EXPECT_EQ(s.tried.size(), c.tried);
     EXPECT_EQ(s.tried.front(), At(c.current));
-    for (const char* m : c.markers) fs::remove(At(m) / "gfx1.dat");
+    for (const char* m : c.markers) RemoveAll(m);
   }
 }
 
@@ -93,8 +99,8 @@ TEST_F(DataFolderTest, TheOrderIsCurrentInstallThenOwnFolder) {
 }
 
 TEST_F(DataFolderTest, AGivenFolderIsTheOnlyOneLookedAt) {
-  Put("home/gfx1.dat");
-  Put("prefix/share/vorna/gfx1.dat");
+  PutAll("home");
+  PutAll("prefix/share/vorna");
   auto s = FindDataFolder("../build/run", At("home"),
                           At("prefix/bin"));  // relative to the current folder
   EXPECT_FALSE(s.found);
@@ -104,21 +110,58 @@ TEST_F(DataFolderTest, AGivenFolderIsTheOnlyOneLookedAt) {
             "vorna: the magazine's files (gfx1.dat and the others) are not in " +
                 At("build/run").string());
 
-  Put("build/run/gfx1.dat");
+  PutAll("build/run");
   s = FindDataFolder(At("build/run/"), At("other"), At("prefix/bin"));
   ASSERT_TRUE(s.found);
   EXPECT_EQ(*s.found, At("build/run"));
   EXPECT_FALSE(FindDataFolder(At("missing"), At("home"), At("prefix/bin")).found);
 }
 
-TEST_F(DataFolderTest, ADamagedMarkerStillMarksTheFolder) {
+TEST_F(DataFolderTest, DamagedFilesStillMarkTheFolder) {
   // The program reports the damage itself; another folder's copy would hide it.
-  fs::create_directory(At("home/gfx1.dat"));
-  EXPECT_EQ(FindDataFolder({}, At("home"), At("build/run")).found, At("home"));
-  fs::create_symlink(At("nowhere"), At("other/gfx1.dat"));  // dangling
-  EXPECT_EQ(FindDataFolder({}, At("other"), At("build/run")).found, At("other"));
+  PutAll("build/run");
+  for (const char* name : host::kDataFiles) {
+    SCOPED_TRACE(name);
+    PutAll("home");
+    fs::remove(At("home") / name);
+    fs::create_directory(At("home") / name);
+    EXPECT_EQ(FindDataFolder({}, At("home"), At("build/run")).found, At("home"));
+    fs::remove(At("home") / name);
+    fs::create_symlink(At("nowhere"), At("home") / name);  // dangling
+    EXPECT_EQ(FindDataFolder({}, At("home"), At("build/run")).found, At("home"));
+    fs::remove(At("home") / name);
+  }
+  PutAll("other/sub");
+  fs::remove(At("other/sub/gfx1.dat"));
   fs::create_directories(At("other/sub/gfx1.dat.d"));  // a near name is not the name
   EXPECT_FALSE(FindDataFolder(At("other/sub"), At("home"), {}).found);
+}
+
+TEST_F(DataFolderTest, AFolderWithSomeOfTheFilesIsPassedOverAndNamed) {
+  PutAll("prefix/share/vorna");
+  struct Case {
+    std::vector<const char*> present;  // in home
+    std::string lacks;                 // as the message names them
+  };
+  const std::vector<Case> cases = {
+      {{"gfx1.dat"}, "gfx2.dat, gfx_1.dat, gfxs.dat and gfx_s.dat"},  // a stray copy of one
+      {{"gfx2.dat", "gfx1.dat", "gfx_1.dat", "gfxs.dat"}, "gfx_s.dat"},
+      {{"gfx_1.dat", "gfx_s.dat"}, "gfx2.dat, gfx1.dat and gfxs.dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lacks);
+    for (const char* name : c.present) Put(fs::path("home") / name);
+    // Looked past for the install's full set.
+    auto s = FindDataFolder({}, At("home"), At("prefix/bin"));
+    ASSERT_TRUE(s.found);
+    EXPECT_EQ(*s.found, At("prefix/share/vorna"));
+    // Given, it is not taken, and the message says what it lacks.
+    s = FindDataFolder(At("home"), At("other"), At("prefix/bin"));
+    EXPECT_FALSE(s.found);
+    EXPECT_EQ(host::NotFoundMessage(s), "vorna: the magazine's files (gfx1.dat and the others) are not in " +
+                                            At("home").string() + "; " + At("home").string() + " lacks " + c.lacks);
+    RemoveAll("home");
+  }
 }
 
 TEST_F(DataFolderTest, WithoutAnExecutableFolderOnlyTheCurrentOneIsLookedAt) {

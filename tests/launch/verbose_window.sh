@@ -17,7 +17,7 @@ cleanup() { [[ -n $pid ]] && kill -9 "$pid" 2>/dev/null; stop_xvfb; rm -rf "$scr
 trap cleanup EXIT
 start_xvfb "$scratch" || exit 1
 
-export XDG_CONFIG_HOME=$scratch/config
+export XDG_CONFIG_HOME=$scratch/config XDG_STATE_HOME=$scratch/state
 conf=$XDG_CONFIG_HOME/vorna/vorna.conf
 mkdir -p "${conf%/*}"
 printf '# a smaller window\nwindow = 640x480\n' >"$conf"

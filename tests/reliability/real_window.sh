@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Faults from outside in a real window, on an Xvfb display of its own.
-#   real_window.sh VORNA XWINDOW RUN_DIR SANITIZED CASE [ARG]
+#   real_window.sh [--window-manager] VORNA XWINDOW RUN_DIR SANITIZED CASE [ARG]
+# With --window-manager the display has openbox on it, as a desktop has: it
+# frames, places and focuses the window, and a window destroyed under it
+# comes apart in another order.
 # CASE:
 #   faults STATE    closing the window (the close button's request, and the
 #                   window destroyed by another client), SIGINT and SIGTERM while
@@ -9,6 +12,9 @@
 #                   the terminal's settings as they were
 #   focus           keys held when the window loses the focus are let go
 #   messages DAMAGE all five files broken alike: one line per file on stderr
+#   stray           a stray gfx1.dat in the current folder: the magazine's own
+#                   files are read; given as the folder, it is refused
+#   remember        the window's size and full screen are remembered between runs
 #   short-title     an empty title picture: run-time error 100
 #   display         the test display serves every client while others come and go
 # Exit status 77 (skipped) when a tool is missing.
@@ -16,11 +22,18 @@ set -u
 # Bash reads a script as it runs it, and children it forks can move the read
 # position under it: the whole script is one function, read before it runs.
 main() {
+wm=0
+if [[ ${1:-} == --window-manager ]]; then
+  wm=1
+  shift
+fi
 vorna=$1 xwindow=$2 rundir=$3 sanitized=$4 case=$5 arg=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../window/x_display.sh"
 
-for tool in Xvfb xdotool import compare script setpriv; do
+tools=(Xvfb xdotool import compare script setpriv)
+((wm)) && tools+=(openbox xprop)
+for tool in "${tools[@]}"; do
   if ! command -v "$tool" >/dev/null; then
     echo "skipped: $tool is not installed"
     exit 77
@@ -62,12 +75,19 @@ fail() {
 
 # Access control off: the unreadable-file case runs the magazine as another user.
 start_x_display "$tmp" -screen 0 1280x1024x24 -ac || fail "no display"
+if ((wm)); then
+  start_window_manager "$tmp" || fail "no window manager"
+fi
 mkdir -m 700 "$tmp/runtime"
+# Open to every user: one case runs the magazine as another.
+mkdir -m 1777 "$tmp/state"
 
 # What the magazine runs with. A sanitized build checks leaks too; SDL's own
 # D-Bus connection is suppressed, and the software renderer keeps Mesa's driver,
 # which SDL unloads before the leak check, from leaving leaks no one can name.
-vorna_env=(env XDG_RUNTIME_DIR="$tmp/runtime")
+# The remembered window stays in the test's own folder, so no run starts
+# where another left off.
+vorna_env=(env XDG_RUNTIME_DIR="$tmp/runtime" XDG_STATE_HOME="$tmp/state")
 if [[ $sanitized == 1 ]]; then
   vorna_env+=(ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
               LSAN_OPTIONS=suppressions=$here/lsan.supp:print_suppressions=0
@@ -75,6 +95,7 @@ if [[ $sanitized == 1 ]]; then
               SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0)
 fi
 
+vorna_args=()  # options for the next start
 start_vorna() {  # [folder [user]]
   local folder=${1:-$rundir} user=${2:-}
   local as=() exe=$vorna
@@ -90,7 +111,7 @@ start_vorna() {  # [folder [user]]
   fi
   local env=("${vorna_env[@]/"$here/lsan.supp"/"$tmp/bin/lsan.supp"}")
   [[ -n $user ]] || env=("${vorna_env[@]}")
-  (cd "$folder" && exec "${as[@]}" "${env[@]}" "$exe" >"$tmp/out" 2>"$tmp/err") &
+  (cd "$folder" && exec "${as[@]}" "${env[@]}" "$exe" "${vorna_args[@]}" >"$tmp/out" 2>"$tmp/err") &
   pid=$!
 }
 
@@ -404,7 +425,8 @@ case $case in
     # and short clients that overlap all get through, while other servers
     # start and end beside it; none of those takes its number.
     mkdir "$tmp/other"
-    ( for _ in $(seq 1 8); do
+    ( window_manager_pid=""  # this display's, not the others'
+      for _ in $(seq 1 8); do
         start_x_display "$tmp/other" -screen 0 320x200x24 || exit 1
         echo "$DISPLAY" >>"$tmp/other/numbers"
         sleep 0.2
@@ -430,6 +452,81 @@ case $case in
     [[ $(wc -l <"$tmp/other/numbers") == 8 ]] || fail "not every other display started"
     ;;
 
+  stray)
+    # A stray gfx1.dat, not a picture, where the magazine is started: the
+    # folder lacks the other four, so the program's own copy is read.
+    folder=$tmp/work
+    mkdir -m 755 "$folder"
+    echo hello >"$folder/gfx1.dat"
+    start_vorna "$folder"
+    reach menu
+    end_with_esc
+    no_reports
+    ! grep -q '^vorna: ' "$tmp/err" || fail "a file was reported: $(cat "$tmp/err")"
+    grep -q "VORNA #0" "$tmp/out" || fail "no credits box on the way out"
+    # Named as the folder, it is not taken: one line saying what it lacks
+    # (without a display, so that no message box waits for a reader).
+    (cd "$folder" && exec env -u DISPLAY "${vorna_env[@]}" "$vorna" "$folder" >"$tmp/out" 2>"$tmp/err") &
+    pid=$!
+    wait_end 30
+    echo "given the folder: status $status, $(cat "$tmp/err")"
+    [[ $status == 1 ]] || fail "status $status, expected 1"
+    [[ $(cat "$tmp/err") == "vorna: the magazine's files (gfx1.dat and the others) are not in $folder; $folder lacks gfx2.dat, gfx_1.dat, gfxs.dat and gfx_s.dat" ]] ||
+      fail "expected the line naming what the folder lacks"
+    ;;
+
+  remember)
+    # The window's size and full screen, from one run to the next.
+    state=$tmp/state/vorna/window
+    geometry() { xdotool getwindowgeometry "$window" | awk '/Geometry:/ { print $2 }'; }
+    wait_geometry() {  # WxH
+      local g=""
+      for _ in $(seq 1 100); do
+        g=$(geometry)
+        [[ $g == "$1" ]] && return 0
+        sleep 0.1
+      done
+      fail "the window is $g, expected $1"
+    }
+    close_window() {
+      "$xwindow" close "$window"
+      wait_end 10
+      [[ $status == 0 ]] || fail "status $status after closing"
+    }
+    start_vorna
+    find_window
+    xdotool windowsize "$window" 800 600
+    wait_geometry 800x600
+    close_window
+    [[ $(grep -v '^#' "$state") == $'size = 800x600\nfullscreen = no' ]] || fail "remembered: $(cat "$state")"
+    # Started again at that size; full screen is remembered with the size out of it.
+    start_vorna
+    find_window
+    wait_geometry 800x600
+    xdotool windowfocus --sync "$window"
+    key alt+Return
+    wait_geometry 1280x1024
+    close_window
+    [[ $(grep -v '^#' "$state") == $'size = 800x600\nfullscreen = yes' ]] || fail "remembered: $(cat "$state")"
+    # The command line wins.
+    vorna_args=(--window 640x480)
+    start_vorna
+    find_window
+    wait_geometry 640x480
+    close_window
+    vorna_args=()
+    [[ $(grep -v '^#' "$state") == $'size = 640x480\nfullscreen = no' ]] || fail "remembered: $(cat "$state")"
+    # A damaged file: one line, and the window as it is by default.
+    printf 'size = 640x\n' >"$state"
+    start_vorna
+    find_window
+    wait_geometry 960x720
+    close_window
+    [[ $(cat "$tmp/err") == "vorna: ignoring the remembered window in $state: line 1: no size" ]] ||
+      fail "expected one line for the damaged file"
+    no_reports
+    ;;
+
   short-title)
     folder=$tmp/magazine
     mkdir -m 755 "$folder"
@@ -443,7 +540,7 @@ case $case in
     ;;
 
   *)
-    echo "usage: $0 VORNA XWINDOW RUN_DIR SANITIZED faults|terminal|focus|messages|short-title|display [ARG]"
+    echo "usage: $0 VORNA XWINDOW RUN_DIR SANITIZED faults|terminal|focus|messages|stray|remember|short-title|display [ARG]"
     exit 2
     ;;
 esac

@@ -1,13 +1,17 @@
 // vorna-still-window: one fixed picture through the window host, until the
 // window closes or the process is ended. Screenshots of it drawn both ways
 // (VORNA_DRAW=renderer and VORNA_DRAW=host) must be the same.
+//   vorna-still-window [--fullscreen]
 #include <cstdint>
+#include <cstring>
 
 #include "host/window/window_host.h"
 #include "pc/machine.h"
 
-int main() {
-  host::WindowHost host;
+int main(int argc, char** argv) {
+  host::WindowOptions options;
+  options.fullscreen = argc > 1 && std::strcmp(argv[1], "--fullscreen") == 0;
+  host::WindowHost host(".", options);
   pc::Machine machine(host);
   machine.vga.SetMode(0x13);
   // Hard edges next to soft ramps, in every channel: each tap and weight of

@@ -100,6 +100,9 @@ class WindowTest : public ::testing::Test {
     return text;
   }
   std::optional<Screenshot> Shoot() const { return display->Shoot((scratch / "shot.ppm").string()); }
+  // The window each run remembers stays in the scratch folder: a size one
+  // test leaves must not be where the next one starts.
+  std::string StateHome() const { return "XDG_STATE_HOME=" + (scratch / "state").string(); }
   // Polls screenshots until the arrow shows with its tip at (col, row).
   bool CursorShowsAt(const Geometry& win, int col, int row, std::string& why) {
     return Eventually(
@@ -116,7 +119,7 @@ class WindowTest : public ::testing::Test {
 };
 
 TEST_F(WindowTest, CursorFollowsThePointerAndEscEndsTheProgramWithStatus0) {
-  program = xtest::Child({VORNA_BINARY}, {"DISPLAY=" + display->Name(), "SDL_VIDEODRIVER=x11"}, VORNA_RUN_DIR,
+  program = xtest::Child({VORNA_BINARY}, {"DISPLAY=" + display->Name(), "SDL_VIDEODRIVER=x11", StateHome()}, VORNA_RUN_DIR,
                          (scratch / "vorna.log").string());
   std::string window;
   ASSERT_TRUE(Eventually(
@@ -201,7 +204,7 @@ class QuickInputWindowTest : public WindowTest {
  protected:
   // Starts the magazine and waits for its window; false when none came.
   bool Start(const std::vector<std::string>& env = {}) {
-    std::vector<std::string> all = {"DISPLAY=" + display->Name(), "SDL_VIDEODRIVER=x11"};
+    std::vector<std::string> all = {"DISPLAY=" + display->Name(), "SDL_VIDEODRIVER=x11", StateHome()};
     all.insert(all.end(), env.begin(), env.end());
     program = xtest::Child({VORNA_BINARY}, all, VORNA_RUN_DIR, (scratch / "vorna.log").string());
     // By its process: the window of a run just ended may not have gone yet.

@@ -317,6 +317,23 @@ std::optional<std::pair<int, int>> Display::PointerLocation() const {
   return std::make_pair(*x, *y);
 }
 
+std::optional<std::string> Display::StartWindowManager(const std::string& home) {
+  const auto openbox = FindProgram("openbox");
+  if (!openbox) return "openbox is not installed";
+  // Its settings and caches in a home of its own: the reader's play no part.
+  windowManager_ = Child({*openbox, "--sm-disable"},
+                         {"DISPLAY=" + name_, "HOME=" + home, "XDG_CONFIG_HOME=" + home, "XDG_CACHE_HOME=" + home,
+                          "XDG_DATA_HOME=" + home},
+                         home, home + "/openbox.log");
+  // It has taken the display once the root names its check window.
+  for (const auto end = Clock::now() + std::chrono::seconds(20); Clock::now() < end;) {
+    const auto out = Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
+    if (out && out->find("window id") != std::string::npos) return std::nullopt;
+    if (windowManager_.WaitFor(std::chrono::milliseconds(100))) return "openbox ended at once";
+  }
+  return "openbox did not take the display";
+}
+
 std::optional<Screenshot> Display::Shoot(const std::string& scratchFile) const {
   // ImageMagick's import, written as binary PPM: a header and the bytes.
   if (!Run({"import", "-window", "root", "-depth", "8", "ppm:" + scratchFile}, std::chrono::seconds(20))) {

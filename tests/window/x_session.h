@@ -79,10 +79,14 @@ class Display {
   std::optional<Geometry> WindowGeometry(const std::string& window) const;
   std::optional<std::pair<int, int>> PointerLocation() const;
   std::optional<Screenshot> Shoot(const std::string& scratchFile) const;
+  // Openbox on the display, with `home` as its home, once it manages windows;
+  // nullopt then, else why not. Ended before the display.
+  std::optional<std::string> StartWindowManager(const std::string& home);
 
  private:
   Child server_;
   std::string name_;
+  Child windowManager_;
 };
 
 }  // namespace xtest

@@ -166,12 +166,14 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, const Windo
         break;
       case Id::Fullscreen:
         cl.window.fullscreen = true;
+        cl.window.shapeChosen = true;
         break;
       case Id::Integer:
         cl.window.integer = true;
         break;
       case Id::NoFullscreen:
         cl.window.fullscreen = false;
+        cl.window.shapeChosen = true;
         break;
       case Id::NoInteger:
         cl.window.integer = false;
@@ -191,6 +193,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, const Windo
         break;
       case Id::Window:
         if (!ParseWindowSize(value, cl.window.width, cl.window.height)) return fail(WindowSizeError(value));
+        cl.window.shapeChosen = true;
         break;
     }
   }
@@ -208,9 +211,9 @@ std::string UsageText() {
          "Shows VORNA #0, a Polish disk magazine of 1995, in a window.\n"
          "\n"
          "FOLDER is where its five files are (gfx1.dat, gfx2.dat, gfxs.dat, gfx_1.dat,\n"
-         "gfx_s.dat). Without one: the current folder if it holds gfx1.dat, else the\n"
-         "installed data folder (../share/vorna beside the program's bin/), else the\n"
-         "folder the program itself is in.\n"
+         "gfx_s.dat). Without one: the first of the current folder, the installed data\n"
+         "folder (../share/vorna beside the program's bin/) and the folder the program\n"
+         "itself is in that holds all five.\n"
          "\n"
          "  --dir=FOLDER     the same as FOLDER\n"
          "  --fullscreen     start in full screen (Alt+Enter switches)\n"

@@ -74,9 +74,11 @@ bool ReadConfig(std::string_view text, std::string_view name, std::string_view h
         return fail("invalid value " + ShellQuote(value) + " for " + std::string(key) +
                     " (true or false, yes or no, 1 or 0)");
       }
+      if (key == "fullscreen") options.shapeChosen = true;
     } else if (key == "window") {
       if (!ParseWindowSize(value, options.width, options.height))
         return fail(WindowSizeError(value));
+      options.shapeChosen = true;
     } else if (key == "shots") {
       if (value.empty()) return fail("the screenshot folder's name is empty");
       if ((value == "~" || value.starts_with("~/")) && !home.empty()) {

@@ -16,11 +16,16 @@ fs::path Tidy(const fs::path& p) {
   return t;
 }
 
-// Any entry of that name counts, a damaged one too: the program then says
-// what is wrong with it, rather than quietly reading another folder's copy.
-bool HoldsFiles(const fs::path& dir) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(dir / kMarkerFile, ec));
+// Any entry of a name counts, a damaged one too: the program then says what
+// is wrong with it, rather than quietly reading another folder's copy. A
+// stray file of one name alone does not make a folder the magazine's.
+std::vector<std::string> Missing(const fs::path& dir) {
+  std::vector<std::string> missing;
+  for (const char* name : kDataFiles) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(dir / name, ec))) missing.emplace_back(name);
+  }
+  return missing;
 }
 
 }  // namespace
@@ -45,10 +50,12 @@ DataFolderSearch FindDataFolder(const fs::path& given, const fs::path& current,
     for (const fs::path& t : s.tried) seen = seen || t == c;
     if (seen) continue;
     s.tried.push_back(c);
-    if (HoldsFiles(c)) {
+    std::vector<std::string> missing = Missing(c);
+    if (missing.empty()) {
       s.found = c;
       break;
     }
+    if (missing.size() < kDataFiles.size()) s.incomplete.push_back({c, std::move(missing)});
   }
   return s;
 }
@@ -60,6 +67,13 @@ std::string NotFoundMessage(const DataFolderSearch& search) {
   for (size_t i = 0; i < search.tried.size(); ++i) {
     if (i > 0) m += i + 1 == search.tried.size() ? " or " : ", ";
     m += search.tried[i].string();
+  }
+  for (const IncompleteFolder& f : search.incomplete) {
+    m += "; " + f.folder.string() + " lacks ";
+    for (size_t i = 0; i < f.missing.size(); ++i) {
+      if (i > 0) m += i + 1 == f.missing.size() ? " and " : ", ";
+      m += f.missing[i];
+    }
   }
   return m;
 }

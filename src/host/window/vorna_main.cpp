@@ -2,11 +2,15 @@
 // program opens its files by bare name in the folder the host chose for it.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <stdexcept>
 
 #include "host/window/launch.h"
 #include "host/window/quoting.h"
 #include "host/window/window_host.h"
+#include "host/window/window_state.h"
 #include "pc/front_panel.h"
 #include "shell/main_program.h"
 
@@ -16,7 +20,14 @@ pc::FrontPanel* running = nullptr;
 
 void OnSignal(int signal) {
   // Ends the run at the next service point, through the exit steps.
-  if (running != nullptr) running->RequestStop(128 + signal);
+  if (running != nullptr) {
+    running->RequestStop(128 + signal);
+    return;
+  }
+  // The run is over and only the teardown is left: nothing would look at a
+  // request, so the signal ends the process as it would have without us.
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
 }
 
 }  // namespace
@@ -31,6 +42,11 @@ int main(int argc, char** argv) {
   if (commandLine.window.verbose) {
     std::fprintf(stderr, "vorna: data folder: %s\n", host::ShellQuoteIfNeeded(folder->string()).c_str());
   }
+  // The window as the reader left it last time, unless asked otherwise now.
+  const std::filesystem::path stateFile = host::WindowStatePath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+  std::string problem;
+  if (const auto state = host::ReadWindowState(stateFile, problem)) host::ApplyWindowState(commandLine.window, *state);
+  if (!problem.empty()) std::fprintf(stderr, "%s\n", problem.c_str());
   try {
     host::WindowHost host(folder->string(), commandLine.window);
     pc::Computer computer(host);
@@ -39,6 +55,10 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     const int status = computer.Run(shell::VornaMain);
     running = nullptr;
+    std::string error;
+    if (const auto last = host.LastWindow(); last && !stateFile.empty() && !host::WriteWindowState(stateFile, *last, error)) {
+      std::fprintf(stderr, "vorna: the window's size is not remembered: %s\n", error.c_str());
+    }
     return status;
   } catch (const std::runtime_error& e) {
     std::fprintf(stderr, "vorna: %s\n", e.what());

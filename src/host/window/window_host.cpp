@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 #ifdef VORNA_HAVE_X11
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif
 
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -87,6 +90,70 @@ void WatchForWindowLoss() {
 #endif
 }
 
+// SDL hides a window before it destroys it, and on X11 then waits for the
+// server to report it unmapped. A window another program has destroyed never
+// is (under a window manager the report may never come): one of our own in
+// the queue ends that wait, so the process goes on to its end.
+void ReleaseLostWindow(SDL_Window* window) {
+#ifdef VORNA_HAVE_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  XWindowAttributes attributes;
+  if (!windowGone && XGetWindowAttributes(display, info.info.x11.window, &attributes) != 0) return;
+  XEvent unmapped{};
+  unmapped.xunmap.type = UnmapNotify;
+  unmapped.xunmap.display = display;
+  unmapped.xunmap.event = unmapped.xunmap.window = info.info.x11.window;
+  XPutBackEvent(display, &unmapped);
+#else
+  (void)window;
+#endif
+}
+
+// Whether the window's X display has a window manager, which is what carries
+// out a full-screen request: SDL then only believes the window covers the
+// screen and draws a crop into it. The root names the manager's check window,
+// which names itself; errors on a stale name are ours to ignore here.
+#ifdef VORNA_HAVE_X11
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+std::optional<Window> CheckWindow(Display* display, Window of, Atom check) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::optional<Window> named;
+  if (XGetWindowProperty(display, of, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+          Success &&
+      type == XA_WINDOW && format == 32 && count == 1) {
+    named = *reinterpret_cast<Window*>(data);
+  }
+  if (data != nullptr) XFree(data);
+  return named;
+}
+#endif
+bool WithoutWindowManager(SDL_Window* window) {
+#ifdef VORNA_HAVE_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = info.info.x11.display;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return true;
+  XSync(display, False);
+  const XErrorHandler before = XSetErrorHandler(IgnoreXError);
+  const std::optional<Window> manager = CheckWindow(display, DefaultRootWindow(display), check);
+  const bool runs = manager && CheckWindow(display, *manager, check) == manager;
+  XSync(display, False);
+  XSetErrorHandler(before);
+  return !runs;
+#else
+  (void)window;
+  return false;
+#endif
+}
+
 // A renderer that draws with the processor (SDL's own, or OpenGL on Mesa's
 // llvmpipe) spends far more of it than scaling the frame ourselves does.
 // The system's reason at the end of a capture's error ("cannot write F: No
@@ -130,6 +197,10 @@ struct WindowHost::Impl {
   FrameScaler scaler;
   SDL_Surface* canvas = nullptr;  // the scaled frame when the window's surface has another format
   bool fullscreen = false;
+  // Without a window manager, full screen is the window itself moved and
+  // sized over the display; `windowed` is where it goes back to.
+  bool covering = false;
+  SDL_Rect windowed{};
   bool dirty = true;  // the window needs a new present (resized, exposed)
   pc::Nanos lastPump = -pc::kSecond;
   FrameCache frames;
@@ -151,6 +222,8 @@ struct WindowHost::Impl {
   pc::Nanos warpAt = 0;
 
   void Open();
+  void ShowFirst(int w, int h);
+  void SetFullscreen(bool on);
   void HandleEvent(pc::FrontPanel& panel, const SDL_Event& e);
   void Draw();
   void DrawScaled();
@@ -224,7 +297,10 @@ WindowHost::~WindowHost() {
   if (impl_->scaled != nullptr) SDL_DestroyTexture(impl_->scaled);
   if (impl_->picture != nullptr) SDL_DestroyTexture(impl_->picture);
   if (impl_->renderer != nullptr) SDL_DestroyRenderer(impl_->renderer);
-  if (impl_->window != nullptr) SDL_DestroyWindow(impl_->window);
+  if (impl_->window != nullptr) {
+    ReleaseLostWindow(impl_->window);
+    SDL_DestroyWindow(impl_->window);
+  }
   SDL_Quit();
 }
 
@@ -240,9 +316,10 @@ void WindowHost::Impl::Open() {
     h = fit.h;
   }
   fullscreen = options.fullscreen;
+  // Shown only once it is known how full screen is to be had.
   window = SDL_CreateWindow("VORNA #0", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                (fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0}));
+                                (fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN} : Uint32{0}));
   if (window == nullptr) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   SetWindowIcon(window);
   const char* draw = std::getenv("VORNA_DRAW");
@@ -261,7 +338,7 @@ void WindowHost::Impl::Open() {
     }
     hostScales = true;
     SDL_ShowCursor(SDL_DISABLE);
-    dirty = true;
+    ShowFirst(w, h);
     return;
   }
   if (renderer == nullptr) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
@@ -270,6 +347,48 @@ void WindowHost::Impl::Open() {
   if (picture == nullptr) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
   SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
   SDL_ShowCursor(SDL_DISABLE);
+  ShowFirst(w, h);
+}
+
+// A window opened in full screen is shown once its renderer is made (which
+// may make the window again): only then can it be moved over the display.
+void WindowHost::Impl::ShowFirst(int w, int h) {
+  dirty = true;
+  if (!fullscreen) return;
+  SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+  windowed.w = w;
+  windowed.h = h;
+  const bool cover = WithoutWindowManager(window);
+  if (cover) SDL_SetWindowFullscreen(window, 0);
+  SDL_ShowWindow(window);
+  if (cover) {
+    fullscreen = false;
+    SetFullscreen(true);
+  }
+}
+
+void WindowHost::Impl::SetFullscreen(bool on) {
+  if (on == fullscreen) return;
+  if (on) {
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+  }
+  SDL_Rect screen;
+  if (on && WithoutWindowManager(window) && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &screen) == 0) {
+    covering = true;
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, screen.x, screen.y);
+    SDL_SetWindowSize(window, screen.w, screen.h);
+    SDL_RaiseWindow(window);
+  } else if (!on && covering) {
+    covering = false;
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowSize(window, windowed.w, windowed.h);
+    SDL_SetWindowPosition(window, windowed.x, windowed.y);
+  } else {
+    SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
+  fullscreen = on;
   dirty = true;
 }
 
@@ -454,11 +573,7 @@ void WindowHost::Impl::Command(pc::FrontPanel& panel, HostCommand command) {
     case HostCommand::Nothing:
       break;
     case HostCommand::ToggleFullscreen:
-      if (window != nullptr) {
-        fullscreen = !fullscreen;
-        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        dirty = true;
-      }
+      if (window != nullptr) SetFullscreen(!fullscreen);
       break;
     case HostCommand::Screenshot: {
       std::string error;
@@ -607,6 +722,21 @@ void WindowHost::Sleep(pc::FrontPanel& panel, pc::Nanos deadline) {
 }
 
 void WindowHost::Frame(pc::FrontPanel& panel) { Present(panel); }
+
+std::optional<WindowState> WindowHost::LastWindow() const {
+  const Impl& s = *impl_;
+  if (s.window == nullptr) return std::nullopt;
+  WindowState state;
+  state.fullscreen = s.fullscreen;
+  if (s.fullscreen) {
+    state.width = s.windowed.w;
+    state.height = s.windowed.h;
+  } else {
+    SDL_GetWindowSize(s.window, &state.width, &state.height);
+  }
+  if (state.width <= 0 || state.height <= 0) return std::nullopt;
+  return state;
+}
 
 namespace {
 

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "host/common/posix_host.h"
 #include "host/window/window_options.h"
+#include "host/window/window_state.h"
 #include "pc/front_panel.h"
 
 namespace host {
@@ -28,6 +30,10 @@ class WindowHost : public PosixHost {
   // A reader who started the magazine in the wrong folder would see a black
   // screen: one line per file that cannot be opened says why.
   uint16_t OpenFile(std::string_view name, std::unique_ptr<pc::HostFile>& file) override;
+
+  // The window's size out of full screen and whether it is in full screen;
+  // nullopt before it has opened.
+  std::optional<WindowState> LastWindow() const;
 
   // Presents the latest frame at once when it changed (also outside mode 13h).
   void Present(pc::FrontPanel& panel);
