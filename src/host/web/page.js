@@ -32,6 +32,7 @@
   var held = {};  // the codes of the keys the reader holds down
   var wheelRest = 0;  // the part of a wheel notch not yet turned
   var restart = null;
+  var reports = '';  // the module's error lines: a failed fetch names its file there
 
   // What tests and figures read: frames drawn and when.
   var state = (window.vorna = {
@@ -102,8 +103,10 @@
     var message = String((error && error.message) || error || '');
     var names = [files.module, files.wasm, files.data];
     for (var i = 0; i < names.length; ++i) {
-      if (names[i] && message.indexOf(names[i]) >= 0) return 'nie udało się wczytać pliku ' + names[i];
+      if (names[i] && (message + reports).indexOf(names[i]) >= 0) return 'nie udało się wczytać pliku ' + names[i];
     }
+    // The module's own words when its WebAssembly could not be fetched.
+    if (files.wasm && /fetching of the wasm failed/.test(message)) return 'nie udało się wczytać pliku ' + files.wasm;
     if (fromDisk) return 'przeglądarka nie pozwala stronie otwartej z dysku wczytać jej plików';
     return 'błąd przy wczytywaniu (' + (message || 'bez opisu') + ')';
   }
@@ -193,6 +196,7 @@
     },
     print: function () {},
     printErr: function (line) {
+      if (!state.running) reports += line + '\n';
       console.warn(line);
     },
     vornaPage: {
