@@ -17,7 +17,13 @@ const site = process.env.VORNA_WEB_SITE;
 async function until(page, check, what, timeout = 15000) {
   const end = Date.now() + timeout;
   while (!(await page.evaluate(check))) {
-    if (Date.now() > end) throw new Error(`timed out waiting until ${what}`);
+    if (Date.now() > end) {
+      const seen = await page.evaluate(async () => {
+        const r = await navigator.serviceWorker.getRegistration();
+        return { caches: await caches.keys(), active: r && r.active && r.active.scriptURL, waiting: Boolean(r && r.waiting) };
+      });
+      throw new Error(`timed out waiting until ${what}: ${JSON.stringify(seen)}`);
+    }
     await page.waitForTimeout(50);
   }
 }
@@ -57,6 +63,7 @@ test('after one visit the site runs offline, and a new build replaces it whole',
     await h.waitForFrames(page, 3);
     const icon = await page.evaluate(() => document.querySelector('link[rel="icon"]').href);
     assert.match(icon, /icon-32\.png$/, 'a real favicon');
+    await page.waitForFunction(() => /manifest\.webmanifest$/.test((document.querySelector('link[rel="manifest"]') || {}).href));
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 });
     const cached = await page.evaluate(async () => {
       const keys = await caches.keys();
@@ -87,6 +94,8 @@ test('after one visit the site runs offline, and a new build replaces it whole',
     await page.reload();
     await h.waitForFrames(page, 3);
     assert.equal(await page.evaluate(() => document.querySelector('meta[name="build"]') !== null), true, 'online, the new page');
+    // The browser's own check after a navigation comes when it will: ask now.
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
     await until(page, async () => (await caches.keys()).join() === 'vorna-next', 'the new build alone kept');
 
     await browser.context.setOffline(true);

@@ -91,8 +91,7 @@ function fillTemplate(parts) {
 const siteHtml = fillTemplate({
   HEAD:
     '<link rel="icon" type="image/png" sizes="32x32" href="icon-32.png">\n' +
-    '<link rel="apple-touch-icon" href="icon-192.png">\n' +
-    '<link rel="manifest" href="manifest.webmanifest">',
+    '<link rel="apple-touch-icon" href="icon-192.png">',
   TEXT_HREF: names.text,
   DOWNLOAD: '<a id="download" href="vorna-0.html" download="vorna-0.html">Pobierz numer</a>',
   TEXT_EDITION:
@@ -100,7 +99,7 @@ const siteHtml = fillTemplate({
     `<details id="issue-text" lang="pl" data-src="${names.text}">\n${summary[0]}\n</details>`,
   SCRIPTS:
     `<script src="${names.page}" data-module="${names.js}" data-wasm="${names.wasm}" ` +
-    `data-data="${names.data}" data-worker="sw.js"></script>`,
+    `data-data="${names.data}" data-worker="sw.js" data-manifest="manifest.webmanifest"></script>`,
 });
 
 // The single file: the module's two files as base64 in script elements the

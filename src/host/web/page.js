@@ -176,12 +176,25 @@
     return bytes;
   }
 
-  // After the first frame, so it takes nothing from the start.
+  // After the first frame, so they take nothing from the start: the manifest
+  // (whose icons an engine fetches at once) and the service worker.
   function keepForOffline() {
+    if (files.manifest) {
+      var link = document.createElement('link');
+      link.rel = 'manifest';
+      link.href = files.manifest;
+      document.head.appendChild(link);
+    }
     if (!files.worker || fromDisk || !window.isSecureContext || !navigator.serviceWorker) return;
-    navigator.serviceWorker.register(files.worker).catch(function (e) {
-      console.warn('no offline copy: ' + e.message);
-    });
+    // A visit also asks whether a new build is out: the worker then takes its place.
+    navigator.serviceWorker
+      .register(files.worker)
+      .then(function (registration) {
+        if (registration.active) return registration.update();
+      })
+      .catch(function (e) {
+        console.warn('no offline copy: ' + e.message);
+      });
   }
 
   window.Module = {
