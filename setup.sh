@@ -28,13 +28,15 @@ packages=(
   dpkg-dev dpkg-repack file lintian appstream desktop-file-utils x11-utils python3
 )
 # The web edition: Emscripten (its optimiser needs acorn), node for the
-# server, and Chromium for its tests. A node of another origin will do.
+# server and the build's site step. A node of another origin will do.
 if [[ $mode == web || $mode == test ]]; then
   packages+=(emscripten node-acorn)
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)
 fi
-[[ $mode == test ]] && packages+=(chromium)
+# The browser tests' engines (Chromium, Firefox ESR, WebKitGTK's driver and
+# MiniBrowser) and nginx, which serves the site in one of them.
+[[ $mode == test ]] && packages+=(chromium firefox-esr webkit2gtk-driver nginx-light)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,7 +1,7 @@
 # The web edition's build (emcmake cmake): the magazine compiled with
 # Emscripten. Tests, benchmarks and tools need native libraries and stay out;
 # the build tools that run while it builds (contentc, the pictures, the text
-# edition) come from a native build, named by VORNA_NATIVE_BUILD.
+# edition, the icons) come from a native build, named by VORNA_NATIVE_BUILD.
 set(VORNA_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 set(VORNA_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 set(VORNA_NATIVE_BUILD "" CACHE PATH "A native build folder of this project, for its build tools")
@@ -16,6 +16,8 @@ set_target_properties(contentc PROPERTIES IMPORTED_LOCATION ${VORNA_NATIVE_BUILD
 add_executable(vorna-text-edition IMPORTED)
 set_target_properties(vorna-text-edition PROPERTIES
   IMPORTED_LOCATION ${VORNA_NATIVE_BUILD}/tools/textedition/vorna-text-edition)
+add_executable(mkassets IMPORTED)
+set_target_properties(mkassets PROPERTIES IMPORTED_LOCATION ${VORNA_NATIVE_BUILD}/tools/mkassets/mkassets)
 set(VORNA_NATIVE_RUN_DIR ${VORNA_NATIVE_BUILD}/run)
 
 # The program ends through exceptions (Halt, run-time errors): catching them

@@ -1,6 +1,9 @@
 // The web edition's figures, one `ratio NAME VALUE` line each:
-//   web_bytes                      bytes a first visit transfers, gzip as the server sends it
-//   web_start_ms                   page load to the title's first frame on the canvas
+//   web_bytes                      bytes a first visit transfers up to the title's first frame, gzip as served
+//   web_repeat_bytes               bytes the server sends for a second visit (the service worker's and the HTTP cache's work)
+//   single_file_bytes              vorna-0.html gzipped at the highest level
+//   web_start_ms                   page load to the title's first frame on the canvas, in Chromium
+//   web_start_ms_firefox, web_start_ms_webkit   the same in Firefox ESR and WebKitGTK, where they are installed
 //   web_idle_cpu_menu              the renderer's busy time per second while the main menu waits (10 s)
 //   web_keypress_to_frame_frames   Right down to the next page on the canvas, in 70 Hz frames
 // VORNA_WEB_SITE names the built site.
@@ -8,6 +11,41 @@
 const { serve } = require('./static_server.js');
 const { launch } = require('./browser.js');
 const h = require('./harness.js');
+const engines = require('./engines.js');
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+
+// A first and a second visit in one profile: what the server sent for the second.
+async function repeatBytes(url, server) {
+  const browser = await launch();
+  try {
+    const page = browser.context.pages()[0] || (await browser.context.newPage());
+    await page.goto(url);
+    await h.waitForFrames(page, 1);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+    await page.waitForLoadState('networkidle');
+    const before = server.sentBytes();
+    const second = await browser.context.newPage();
+    await second.goto(url);
+    await h.waitForFrames(second, 1);
+    await second.waitForLoadState('networkidle');
+    return server.sentBytes() - before;
+  } finally {
+    await browser.close();
+  }
+}
+
+async function startMs(engine, url) {
+  const page = await engines.open(engine);
+  try {
+    await page.goto(url);
+    await page.waitFor(() => window.vorna && window.vorna.frames >= 1, null, 20000);
+    return await page.evaluate(() => window.vorna.firstFrameAt);
+  } finally {
+    await page.close();
+  }
+}
 
 (async () => {
   const server = await serve(process.env.VORNA_WEB_SITE);
@@ -21,10 +59,18 @@ const h = require('./harness.js');
     cdp.on('Network.loadingFinished', (e) => (bytes += e.encodedDataLength));
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
     await h.waitForFrames(page, 1);
+    const firstFrameBytes = bytes;
     const start = await page.evaluate(() => window.vorna.firstFrameAt);
     await page.waitForLoadState('networkidle');
-    console.log(`ratio web_bytes ${bytes}`);
+    console.log(`ratio web_bytes ${firstFrameBytes}`);
     console.log(`ratio web_start_ms ${start.toFixed(1)}`);
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    console.log(`ratio web_repeat_bytes ${await repeatBytes(url, server)}`);
+    const single = fs.readFileSync(path.join(process.env.VORNA_WEB_SITE, 'vorna-0.html'));
+    console.log(`ratio single_file_bytes ${zlib.gzipSync(single, { level: 9 }).length}`);
+    for (const engine of ['firefox', 'webkit']) {
+      if (engines.available(engine)) console.log(`ratio web_start_ms_${engine} ${(await startMs(engine, url)).toFixed(1)}`);
+    }
 
     await page.keyboard.press('Space');
     await h.waitForStill(page, 1000);

@@ -1,5 +1,6 @@
-// The issue's text in the page: collapsed, in Polish with the English beside
-// it, every article, and the words of a known page; also from a subfolder.
+// The issue's text in the page: collapsed, fetched when opened, in Polish with
+// the English beside it, every article, and the words of a known page; also
+// from a subfolder; and a page of its own for readers without script.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -9,6 +10,17 @@ test('the text edition holds every article, in Polish and in English', async () 
   const { page, errors, close } = await h.openPage({ prefix: '/archiwum/vorna-0/' });
   try {
     await h.waitForFrames(page, 3);  // the module and its data load from the subfolder
+    const before = await page.evaluate(() => ({
+      open: document.getElementById('issue-text').open,
+      noscript: document.querySelector('noscript').textContent,
+      link: document.getElementById('open-text').getAttribute('href'),
+    }));
+    assert.equal(before.open, false, 'collapsed at first');
+    assert.match(before.link, /^vorna-0-tekst\.[0-9a-f]{12}\.html$/, 'the link names the text page');
+    assert.ok(before.noscript.includes(`href="${before.link}"`), `without script, a link to it (${before.noscript})`);
+
+    await page.click('#open-text');
+    await page.waitForFunction(() => document.getElementById('issue-text').getAttribute('data-loaded') === 'yes');
     const edition = await page.evaluate(() => {
       const d = document.getElementById('issue-text');
       return {
@@ -19,7 +31,7 @@ test('the text edition holds every article, in Polish and in English', async () 
         text: d.textContent.replace(/\s+/g, ' '),
       };
     });
-    assert.equal(edition.open, false, 'collapsed at first');
+    assert.equal(edition.open, true, 'one link opens it');
     assert.equal(edition.lang, 'pl');
     assert.equal(edition.headings.length, 20);
     assert.ok(edition.headings.includes('Metody kompresji'));
@@ -29,8 +41,9 @@ test('the text edition holds every article, in Polish and in English', async () 
     assert.ok(edition.text.includes('bez kompresji ani rusz. Krótko i na temat, jak to działa.'), 'a known sentence');
     assert.ok(edition.text.includes('Short and to the point, here is how it works.'), 'its English');
 
-    await page.click('#open-text');
-    assert.equal(await page.evaluate(() => document.getElementById('issue-text').open), true, 'one link opens it');
+    // The page the link names holds the same text on its own.
+    const alone = await page.evaluate(async (href) => (await (await fetch(href)).text()).replace(/\s+/g, ' '), before.link);
+    assert.ok(alone.includes('<!DOCTYPE html>') && alone.includes('Metody kompresji'), 'a page of its own');
     assert.deepEqual(errors, []);
   } finally {
     await close();

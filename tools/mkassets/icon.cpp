@@ -105,10 +105,11 @@ uint8_t Channel(double sixBit, double alpha) {
 
 }  // namespace
 
-std::vector<uint8_t> DrawIcon(int size) {
+std::vector<uint8_t> DrawIcon(int size, double scale, bool opaque) {
   const Shapes shapes;
   std::vector<uint8_t> out(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
-  const double step = kCanvas / size;
+  const double step = kCanvas / size / scale;
+  const double origin = kCanvas / 2 * (1 - 1 / scale);  // the badge stays centred
   for (int py = 0; py < size; ++py) {
     for (int px = 0; px < size; ++px) {
       Rgb sum;
@@ -116,13 +117,15 @@ std::vector<uint8_t> DrawIcon(int size) {
       for (int sy = 0; sy < kSamples; ++sy) {
         for (int sx = 0; sx < kSamples; ++sx) {
           const Sample s =
-              shapes.At((px + (sx + 0.5) / kSamples) * step, (py + (sy + 0.5) / kSamples) * step);
+              shapes.At(origin + (px + (sx + 0.5) / kSamples) * step,
+                        origin + (py + (sy + 0.5) / kSamples) * step);
           sum = {sum.r + s.colour.r * s.alpha, sum.g + s.colour.g * s.alpha,
                  sum.b + s.colour.b * s.alpha};
           alpha += s.alpha;
         }
       }
       const double n = kSamples * kSamples;
+      if (opaque) alpha = n;  // over black: the samples outside the badge add nothing
       uint8_t* p =
           &out[(static_cast<size_t>(py) * static_cast<size_t>(size) + static_cast<size_t>(px)) * 4];
       p[0] = Channel(sum.r / n, alpha / n);
@@ -134,8 +137,8 @@ std::vector<uint8_t> DrawIcon(int size) {
   return out;
 }
 
-bool WriteIconPng(const std::string& path, int size) {
-  const std::vector<uint8_t> pixels = DrawIcon(size);
+bool WriteIconPng(const std::string& path, int size, double scale, bool opaque) {
+  const std::vector<uint8_t> pixels = DrawIcon(size, scale, opaque);
   return host::WritePng(path, host::PngImage{size, size, pixels, {}, true});
 }
 

@@ -12,10 +12,12 @@ namespace mkassets {
 inline constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 // size x size pixels, 4 bytes each (red, green, blue, alpha), rows from the top.
-std::vector<uint8_t> DrawIcon(int size);
+// `scale` shrinks the badge about the middle (a maskable icon keeps it inside
+// the safe circle); `opaque` lays it on black instead of transparency.
+std::vector<uint8_t> DrawIcon(int size, double scale = 1.0, bool opaque = false);
 
 // As a PNG file with its alpha; false (and no file) when it cannot be written.
-bool WriteIconPng(const std::string& path, int size);
+bool WriteIconPng(const std::string& path, int size, double scale = 1.0, bool opaque = false);
 
 // As a C++ array for the window to carry: kIconSize and kIconPixels.
 bool WriteIconSource(const std::string& path, int size);

@@ -69,6 +69,31 @@ int WriteIcons(const std::string& dir) {
   return ok ? 0 : 1;
 }
 
+// The web edition's favicon, its app icons and the maskable one, whose badge
+// fits the 80 % circle a launcher may cut it to (corners rounded, so 0.6 does).
+int WriteWebIcons(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  const struct {
+    const char* name;
+    int size;
+    double scale;
+    bool opaque;
+  } icons[] = {{"icon-32.png", 32, 1.0, false},
+               {"icon-192.png", 192, 1.0, false},
+               {"icon-512.png", 512, 1.0, false},
+               {"icon-maskable-512.png", 512, 0.6, true}};
+  bool ok = true;
+  for (const auto& icon : icons) {
+    const std::string path = dir + "/" + icon.name;
+    if (!mkassets::WriteIconPng(path, icon.size, icon.scale, icon.opaque)) {
+      std::fprintf(stderr, "mkassets: cannot write %s\n", path.c_str());
+      ok = false;
+    }
+  }
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,6 +101,7 @@ int main(int argc, char** argv) {
   if (args.size() == 1 && args[0] != "--png") return WriteAssets(std::string(args[0]));
   if (args.size() == 2 && args[0] == "--png") return WriteShots(std::string(args[1]));
   if (args.size() == 2 && args[0] == "--icons") return WriteIcons(std::string(args[1]));
+  if (args.size() == 2 && args[0] == "--web-icons") return WriteWebIcons(std::string(args[1]));
   if (args.size() == 2 && args[0] == "--icon-source") {
     return mkassets::WriteIconSource(std::string(args[1]), 64) ? 0 : 1;
   }
@@ -88,6 +114,7 @@ int main(int argc, char** argv) {
       "       mkassets --png <folder>    PNG shots of the three pictures\n"
       "       mkassets --sample <file>   the main screen with a sample menu, as PNG\n"
       "       mkassets --icons <folder>  the icon in every size, <folder>/NxN/apps/vorna.png\n"
-      "       mkassets --icon-source <file>  the window's 64 x 64 icon as C++\n");
+      "       mkassets --icon-source <file>  the window's 64 x 64 icon as C++\n"
+      "       mkassets --web-icons <folder>  the web edition's favicon and app icons\n");
   return 2;
 }

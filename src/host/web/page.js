@@ -1,7 +1,15 @@
-// The page around the magazine: the picture's box, the pointer, the keys,
-// full screen, the text screen at the end and the start again.
+// The page around the magazine: loading it (from the site's files, or from
+// the single file's own), the picture's box, the pointer, the keys, full
+// screen, the text screen at the end, the start again, the text edition and
+// what a failed load says.
 'use strict';
 (function () {
+  // The site names its files on this script's element; the single file holds
+  // them in elements of its own.
+  var files = (document.currentScript && document.currentScript.dataset) || {};
+  var wasmBlob = document.getElementById('vorna-wasm');
+  var dataBlob = document.getElementById('vorna-data');
+  var fromDisk = location.protocol === 'file:';
   var stage = document.getElementById('stage');
   var screen = document.getElementById('screen');
   var picture = document.getElementById('picture');
@@ -14,11 +22,17 @@
   var pictureContext = picture.getContext('2d');
   var screenContext = screen.getContext('2d');
   var image = pictureContext.createImageData(320, 200);
+  // The integer multiple of the picture, drawn nearest-neighbour; the screen
+  // canvas has the box's own device pixels and takes it in one smooth step,
+  // so no engine's CSS scaling has a say.
+  var step = document.createElement('canvas');
+  var stepContext = step.getContext('2d');
   var input = null;  // the module's ways in, once it runs
   var stageSeen = true;
   var held = {};  // the codes of the keys the reader holds down
   var wheelRest = 0;  // the part of a wheel notch not yet turned
   var restart = null;
+  var reports = '';  // the module's error lines: a failed fetch names its file there
 
   // What tests and figures read: frames drawn and when.
   var state = (window.vorna = {
@@ -30,15 +44,18 @@
     idleAt: 0,  // the last time the program waited for input with its picture shown
     running: false,
     status: -1,
+    error: '',  // why the magazine could not load or start
   });
 
   function draw() {
-    screenContext.imageSmoothingEnabled = false;
-    screenContext.drawImage(picture, 0, 0, screen.width, screen.height);
+    stepContext.imageSmoothingEnabled = false;
+    stepContext.drawImage(picture, 0, 0, step.width, step.height);
+    screenContext.imageSmoothingEnabled = true;
+    screenContext.drawImage(step, 0, 0, screen.width, screen.height);
   }
 
-  // The largest 4:3 box of the stage, drawn nearest-neighbour at the integer
-  // multiple of 320 x 200 at or above it; the browser's smooth step fits it.
+  // The largest 4:3 box of the stage: the picture at the integer multiple of
+  // 320 x 200 at or above its device pixels, then smoothly to the box.
   function layout() {
     if (!input) return;
     var w = Math.floor(stage.clientWidth);
@@ -49,13 +66,49 @@
     screen.style.width = box.w + 'px';
     screen.style.height = box.h + 'px';
     var ratio = window.devicePixelRatio || 1;
-    var kx = Math.min(12, Math.max(1, Math.ceil((box.w * ratio) / 320)));
-    var ky = Math.min(12, Math.max(1, Math.ceil((box.h * ratio) / 200)));
-    if (screen.width !== kx * 320 || screen.height !== ky * 200) {
-      screen.width = kx * 320;
-      screen.height = ky * 200;
+    var dw = Math.max(1, Math.round(box.w * ratio));
+    var dh = Math.max(1, Math.round(box.h * ratio));
+    var kx = Math.min(12, Math.max(1, Math.ceil(dw / 320)));
+    var ky = Math.min(12, Math.max(1, Math.ceil(dh / 200)));
+    if (step.width !== kx * 320 || step.height !== ky * 200) {
+      step.width = kx * 320;
+      step.height = ky * 200;
+    }
+    if (screen.width !== dw || screen.height !== dh) {
+      screen.width = dw;
+      screen.height = dh;
     }
     draw();
+  }
+
+  // One line in the page instead of a black box: what failed, and what to do.
+  function fail(reason, advice) {
+    if (state.error) return;  // the first reason is the one that counts
+    if (!advice) {
+      advice = fromDisk && !wasmBlob
+        ? 'Otwórz plik vorna-0.html (cały numer w jednym pliku) albo podaj ten folder przez serwer WWW.'
+        : 'Sprawdź połączenie i odśwież stronę.';
+    }
+    state.error = 'Nie można uruchomić magazynu: ' + reason + '. ' + advice +
+      ' Tekst numeru jest pod przyciskiem „Cały numer jako tekst”.';
+    errorLine.textContent = state.error;
+    errorLine.hidden = false;
+    again.hidden = true;
+    screen.hidden = true;
+    endPanel.hidden = false;
+  }
+
+  // A reason in words from an error of the module or its loading.
+  function explain(error) {
+    var message = String((error && error.message) || error || '');
+    var names = [files.module, files.wasm, files.data];
+    for (var i = 0; i < names.length; ++i) {
+      if (names[i] && (message + reports).indexOf(names[i]) >= 0) return 'nie udało się wczytać pliku ' + names[i];
+    }
+    // The module's own words when its WebAssembly could not be fetched.
+    if (files.wasm && /fetching of the wasm failed/.test(message)) return 'nie udało się wczytać pliku ' + files.wasm;
+    if (fromDisk) return 'przeglądarka nie pozwala stronie otwartej z dysku wczytać jej plików';
+    return 'błąd przy wczytywaniu (' + (message || 'bez opisu') + ')';
   }
 
   function pointer(e) {
@@ -115,13 +168,48 @@
     }
   }
 
+  // Bytes of a base64 element of the single file.
+  function decode(element) {
+    var text = atob(element.textContent.replace(/\s+/g, ''));
+    var bytes = new Uint8Array(text.length);
+    for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    return bytes;
+  }
+
+  // After the first frame, so they take nothing from the start: the manifest
+  // (whose icons an engine fetches at once) and the service worker.
+  function keepForOffline() {
+    if (files.manifest) {
+      var link = document.createElement('link');
+      link.rel = 'manifest';
+      link.href = files.manifest;
+      document.head.appendChild(link);
+    }
+    if (!files.worker || fromDisk || !window.isSecureContext || !navigator.serviceWorker) return;
+    // A visit also asks whether a new build is out: the worker then takes its place.
+    navigator.serviceWorker
+      .register(files.worker)
+      .then(function (registration) {
+        if (registration.active) return registration.update();
+      })
+      .catch(function (e) {
+        console.warn('no offline copy: ' + e.message);
+      });
+  }
+
   window.Module = {
     canvas: screen,
     locateFile: function (path) {
+      if (path === 'vorna.wasm' && files.wasm) return files.wasm;
+      if (path === 'vorna.data' && files.data) return files.data;
       return path;
+    },
+    onAbort: function (what) {
+      fail(explain(what));
     },
     print: function () {},
     printErr: function (line) {
+      if (!state.running) reports += line + '\n';
       console.warn(line);
     },
     vornaPage: {
@@ -130,7 +218,10 @@
         pictureContext.putImageData(image, 0, 0);
         draw();
         var now = performance.now();
-        if (state.frames === 0) state.firstFrameAt = now;
+        if (state.frames === 0) {
+          state.firstFrameAt = now;
+          setTimeout(keepForOffline, 0);
+        }
         if (state.keyAt && !state.frameAfterKey) state.frameAfterKey = now;
         state.lastFrameAt = now;
         state.frames++;
@@ -210,7 +301,66 @@
       { threshold: [0, 0.5, 1] }
     ).observe(stage);
   }
-  document.getElementById('open-text').addEventListener('click', function () {
-    issueText.open = true;
+  // The site's text edition comes when the reader opens it; the single file
+  // has it in the page already.
+  function loadText() {
+    var source = issueText.getAttribute('data-src');
+    if (!source || issueText.getAttribute('data-loaded')) return;
+    issueText.setAttribute('data-loaded', 'loading');
+    fetch(source)
+      .then(function (r) {
+        if (!r.ok) throw new Error(r.status);
+        return r.text();
+      })
+      .then(function (html) {
+        var full = new DOMParser().parseFromString(html, 'text/html').getElementById('issue-text');
+        if (!full) throw new Error('no text');
+        issueText.innerHTML = full.innerHTML;
+        issueText.setAttribute('data-loaded', 'yes');
+      })
+      .catch(function () {
+        issueText.removeAttribute('data-loaded');
+        var p = document.createElement('p');
+        var a = document.createElement('a');
+        a.href = source;
+        a.textContent = 'otwórz go jako osobną stronę';
+        p.append('Nie udało się pobrać tekstu numeru: ', a, '.');
+        issueText.append(p);
+      });
+  }
+  issueText.addEventListener('toggle', function () {
+    if (issueText.open) loadText();
   });
+  document.getElementById('open-text').addEventListener('click', function (e) {
+    e.preventDefault();
+    issueText.open = true;
+    loadText();
+    issueText.scrollIntoView();
+  });
+
+  // Errors before the start are the load's: the module's script, its files.
+  window.addEventListener('error', function (e) {
+    if (!state.running && state.status < 0) fail(explain(e.error || e.message));
+  });
+  window.addEventListener('unhandledrejection', function (e) {
+    if (!state.running && state.status < 0) fail(explain(e.reason));
+  });
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    fail('ta przeglądarka nie wykonuje WebAssembly, w którym magazyn jest napisany',
+         'Otwórz go w nowszej przeglądarce albo włącz w niej WebAssembly.');
+  } else if (wasmBlob && dataBlob) {
+    Module.wasmBinary = decode(wasmBlob);
+    var data = decode(dataBlob).buffer;
+    Module.getPreloadedPackage = function () {
+      return data;
+    };
+  } else if (files.module) {
+    var script = document.createElement('script');
+    script.src = files.module;
+    script.async = true;
+    script.onerror = function () {
+      fail('nie udało się wczytać pliku ' + files.module);
+    };
+    document.body.appendChild(script);
+  }
 })();

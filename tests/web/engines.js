@@ -1,0 +1,165 @@
+// The three browser engines behind one small interface, for the tests that
+// run in each: Chromium (playwright-core), Firefox ESR (puppeteer-core over
+// WebDriver BiDi) and WebKitGTK (WebKitWebDriver under an Xvfb of its own,
+// plain W3C WebDriver). All are Debian's; none is downloaded.
+//   const page = await open('webkit', { width: 1280, height: 800 });
+//   await page.goto(url); await page.evaluate(fn, arg); await page.waitFor(fn, arg);
+//   await page.key(' '); await page.screenshot(); await page.close();
+'use strict';
+const { spawn } = require('node:child_process');
+const fs = require('node:fs');
+const net = require('node:net');
+const { launch } = require('./browser.js');
+
+const FIREFOX = process.env.VORNA_FIREFOX || '/usr/bin/firefox-esr';
+const WEBKIT_DRIVER = process.env.VORNA_WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver';
+const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+
+// The engines a test runs in: VORNA_ENGINE names one (CTest gives each its
+// own test), else all three.
+function chosen() {
+  return process.env.VORNA_ENGINE ? [process.env.VORNA_ENGINE] : ['chromium', 'firefox', 'webkit'];
+}
+
+async function waitUntil(check, arg, timeout, what) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    if (await check(arg)) return;
+    if (Date.now() > end) throw new Error(`timed out after ${timeout} ms waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 25));
+  }
+}
+
+async function openChromium({ width, height }) {
+  const browser = await launch();
+  const page = browser.context.pages()[0] || (await browser.context.newPage());
+  await page.setViewportSize({ width, height });
+  return {
+    name: 'chromium',
+    page,
+    context: browser.context,
+    goto: (url) => page.goto(url),
+    evaluate: (fn, arg) => page.evaluate(fn, arg),
+    waitFor: (fn, arg, timeout = 15000) => page.waitForFunction(fn, arg, { timeout, polling: 25 }),
+    key: (key) => page.keyboard.press(key === ' ' ? 'Space' : key),
+    screenshot: () => page.screenshot(),
+    close: () => browser.close(),
+  };
+}
+
+async function openFirefox({ width, height }) {
+  const puppeteer = require('puppeteer-core');
+  const browser = await puppeteer.launch({ browser: 'firefox', executablePath: FIREFOX, headless: true });
+  const page = await browser.newPage();
+  await page.setViewport({ width, height });
+  return {
+    name: 'firefox',
+    page,
+    goto: (url) => page.goto(url),
+    evaluate: (fn, arg) => page.evaluate(fn, arg),
+    waitFor: (fn, arg, timeout = 15000) => page.waitForFunction(fn, { timeout, polling: 25 }, arg),
+    key: (key) => page.keyboard.press(key === ' ' ? 'Space' : key),
+    screenshot: async () => Buffer.from(await page.screenshot()),
+    close: () => browser.close(),
+  };
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const s = net.createServer();
+    s.once('error', reject);
+    s.listen(0, '127.0.0.1', () => {
+      const port = s.address().port;
+      s.close(() => resolve(port));
+    });
+  });
+}
+
+async function openWebKit({ width, height }) {
+  const children = [];
+  const stop = () => {
+    for (const c of children.reverse()) if (c.exitCode === null) c.kill();
+  };
+  try {
+    // Its own display: the number Xvfb picks is written to fd 3.
+    const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1200x24', '-nolisten', 'tcp', '-noreset'], {
+      stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+    });
+    children.push(xvfb);
+    const display = await new Promise((resolve, reject) => {
+      xvfb.once('exit', (code) => reject(new Error(`Xvfb ended (${code})`)));
+      xvfb.stdio[3].once('data', (d) => resolve(String(d).trim()));
+    });
+    const port = await freePort();
+    const driver = spawn(WEBKIT_DRIVER, [`--port=${port}`], {
+      env: { ...process.env, DISPLAY: `:${display}` },
+      stdio: ['ignore', 'ignore', 'ignore'],
+    });
+    children.push(driver);
+    const base = `http://127.0.0.1:${port}`;
+    const call = async (method, path, body) => {
+      const r = await fetch(base + path, {
+        method,
+        headers: { 'content-type': 'application/json' },
+        body: body === undefined ? undefined : JSON.stringify(body),
+      });
+      const answer = await r.json();
+      if (answer.value && answer.value.error) throw new Error(`WebDriver ${path}: ${answer.value.message}`);
+      return answer.value;
+    };
+    await waitUntil(async () => call('GET', '/status').then(() => true, () => false), null, 10000, 'WebKitWebDriver');
+    const session = await call('POST', '/session', {
+      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] } } },
+    });
+    const at = `/session/${session.sessionId}`;
+    const run = (fn, arg) =>
+      call('POST', `${at}/execute/async`, {
+        script:
+          'var done = arguments[arguments.length - 1];' +
+          `Promise.resolve((${fn}).call(null, arguments[0])).then(function (v) { done({ ok: v }); },` +
+          ' function (e) { done({ error: String(e && e.stack || e) }); });',
+        args: [arg === undefined ? null : arg],
+      }).then((v) => {
+        if (v && v.error) throw new Error(v.error);
+        return v && v.ok;
+      });
+    // The window's frame takes room: the inner size is set by a second look.
+    await call('POST', `${at}/window/rect`, { width, height });
+    const inner = await run(() => [window.innerWidth, window.innerHeight]);
+    await call('POST', `${at}/window/rect`, { width: 2 * width - inner[0], height: 2 * height - inner[1] });
+    return {
+      name: 'webkit',
+      goto: (url) => call('POST', `${at}/url`, { url }),
+      evaluate: run,
+      waitFor: (fn, arg, timeout = 15000) => waitUntil(async () => run(fn, arg), null, timeout, String(fn)),
+      key: (key) =>
+        call('POST', `${at}/actions`, {
+          actions: [{ type: 'key', id: 'keys', actions: [{ type: 'keyDown', value: key }, { type: 'keyUp', value: key }] }],
+        }),
+      screenshot: async () => Buffer.from(await call('GET', `${at}/screenshot`), 'base64'),
+      close: async () => {
+        await call('DELETE', at).catch(() => {});
+        stop();
+      },
+    };
+  } catch (e) {
+    stop();
+    throw e;
+  }
+}
+
+// Whether the engine is on this machine.
+function available(name) {
+  if (name === 'firefox') return fs.existsSync(FIREFOX);
+  if (name === 'webkit') return fs.existsSync(WEBKIT_DRIVER) && fs.existsSync(MINIBROWSER);
+  return true;
+}
+
+async function open(name, { width = 1280, height = 800 } = {}) {
+  if (name === 'chromium') return openChromium({ width, height });
+  if (name === 'firefox') return openFirefox({ width, height });
+  if (name === 'webkit') return openWebKit({ width, height });
+  throw new Error(`no engine ${name}`);
+}
+
+module.exports = { open, chosen, available };
