@@ -5,6 +5,7 @@
 // window's options and the error line must agree.
 #include <getopt.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,17 +16,27 @@
 #include <vector>
 
 #include "host/window/command_line.h"
+#include "host/window/quoting.h"
 
 namespace {
 
 using host::CommandLine;
 using Action = CommandLine::Action;
 
+// The program's options in its own order, which is the order getopt_long
+// names the possibilities of an ambiguous prefix in.
 const option kOptions[] = {
-    {"dir", required_argument, nullptr, 'd'},    {"fullscreen", no_argument, nullptr, 'f'},
-    {"help", no_argument, nullptr, 'h'},         {"integer", no_argument, nullptr, 'i'},
-    {"shots", required_argument, nullptr, 's'},  {"version", no_argument, nullptr, 'v'},
-    {"window", required_argument, nullptr, 'w'}, {nullptr, 0, nullptr, 0},
+    {"dir", required_argument, nullptr, 'd'},
+    {"fullscreen", no_argument, nullptr, 'f'},
+    {"help", no_argument, nullptr, 'h'},
+    {"integer", no_argument, nullptr, 'i'},
+    {"no-fullscreen", no_argument, nullptr, 'F'},
+    {"no-integer", no_argument, nullptr, 'I'},
+    {"shots", required_argument, nullptr, 's'},
+    {"verbose", no_argument, nullptr, 'b'},
+    {"version", no_argument, nullptr, 'V'},
+    {"window", required_argument, nullptr, 'w'},
+    {nullptr, 0, nullptr, 0},
 };
 
 [[noreturn]] void Fail(const std::string& what, const std::vector<std::string>& words) {
@@ -34,8 +45,30 @@ const option kOptions[] = {
   std::abort();
 }
 
-std::string Quote(std::string_view s) {
-  return "'" + std::string(s) + "'";
+// What the program echoes is quoted so that the shell reads it back as it was
+// typed (control characters and all), where glibc prints it raw.
+std::string Quote(std::string_view s) { return host::ShellQuote(s); }
+
+// glibc's message with each word it quoted raw quoted the program's way: the
+// words of the command line, and each of their bytes for a short option.
+std::string RequotedLikeTheProgram(std::string message, const std::vector<std::string>& words) {
+  std::vector<std::string> candidates = words;
+  for (const std::string& w : words) {
+    for (const char c : w) candidates.emplace_back(1, c);
+  }
+  std::sort(candidates.begin(), candidates.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  size_t from = 0;  // past what is already the program's way
+  for (const std::string& c : candidates) {
+    const std::string raw = "'" + c + "'";
+    const std::string quoted = Quote(c);
+    if (quoted == raw) continue;
+    const size_t at = message.find(raw, from);
+    if (at == std::string::npos) continue;
+    message.replace(at, raw.size(), quoted);
+    from = at + quoted.size();
+  }
+  return message;
 }
 
 // WxH, each side 1 to 16384 written in decimal without a sign, a blank or a leading zero.
@@ -108,7 +141,7 @@ Expected FromGetopt(const std::vector<std::string>& words) {
   const int argc = static_cast<int>(argv.size() - 1);
   int c;
   while (cl.action != Action::Error &&
-         (c = getopt_long(argc, argv.data(), "-", kOptions, nullptr)) != -1) {
+         (c = getopt_long(argc, argv.data(), "-hV", kOptions, nullptr)) != -1) {
     switch (c) {
       case 1:
         setDir(optarg);
@@ -125,7 +158,16 @@ Expected FromGetopt(const std::vector<std::string>& words) {
       case 'i':
         cl.window.integer = true;
         break;
-      case 'v':
+      case 'F':
+        cl.window.fullscreen = false;
+        break;
+      case 'I':
+        cl.window.integer = false;
+        break;
+      case 'b':
+        cl.window.verbose = true;
+        break;
+      case 'V':
         version = true;
         break;
       case 's':
@@ -155,7 +197,7 @@ Expected FromGetopt(const std::vector<std::string>& words) {
 
   if (cl.action == Action::Error) {
     if (want.errorStart.empty()) {
-      cl.error = said.substr(0, said.find('\n'));
+      cl.error = RequotedLikeTheProgram(said.substr(0, said.find('\n')), words);
     }
   } else if (!said.empty()) {
     Fail("getopt_long complained without an error: " + said, words);
@@ -214,7 +256,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              std::to_string(w.width) + "x" + std::to_string(w.height),
          words);
   }
-  if (g.fullscreen != w.fullscreen || g.integer != w.integer) Fail("the wrong switches", words);
+  if (g.fullscreen != w.fullscreen || g.integer != w.integer || g.verbose != w.verbose)
+    Fail("the wrong switches", words);
   if (g.shotsDir != w.shotsDir)
     Fail("screenshot folder '" + g.shotsDir + "', not '" + w.shotsDir + "'", words);
   return 0;
