@@ -1,5 +1,6 @@
 // The magazine in a window: `vorna [OPTION]... [FOLDER]` (see --help). The
 // program opens its files by bare name in the folder the host chose for it.
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -16,12 +17,13 @@
 
 namespace {
 
-pc::FrontPanel* running = nullptr;
+// Read by the signal handler: an atomic pointer, lock-free, is safe there.
+std::atomic<pc::FrontPanel*> running{nullptr};
 
 void OnSignal(int signal) {
   // Ends the run at the next service point, through the exit steps.
-  if (running != nullptr) {
-    running->RequestStop(128 + signal);
+  if (pc::FrontPanel* panel = running.load(); panel != nullptr) {
+    panel->RequestStop(128 + signal);
     return;
   }
   // The run is over and only the teardown is left: nothing would look at a
@@ -50,11 +52,11 @@ int main(int argc, char** argv) {
   try {
     host::WindowHost host(folder->string(), commandLine.window);
     pc::Computer computer(host);
-    running = &computer.Panel();
+    running.store(&computer.Panel());
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     const int status = computer.Run(shell::VornaMain);
-    running = nullptr;
+    running.store(nullptr);
     std::string error;
     if (const auto last = host.LastWindow(); last && !stateFile.empty() && !host::WriteWindowState(stateFile, *last, error)) {
       std::fprintf(stderr, "vorna: the window's size is not remembered: %s\n", error.c_str());
