@@ -19,6 +19,7 @@ namespace {
 
 // Read by the signal handler: an atomic pointer, lock-free, is safe there.
 std::atomic<pc::FrontPanel*> running{nullptr};
+static_assert(std::atomic<pc::FrontPanel*>::is_always_lock_free);
 
 void OnSignal(int signal) {
   // Ends the run at the next service point, through the exit steps.
