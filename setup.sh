@@ -110,7 +110,11 @@ cmake --build "$sanitize" -j"$jobs"
   # leaks that name no library: here the real-window tests draw with SDL's
   # software renderer. The first pass covers the GL one.
   export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
-  ctest --test-dir "$sanitize" --output-on-failure -j"$jobs"
+  # The window manager's runs of the real-window cases test what openbox does
+  # to the window, which the first pass covers; here their bare-display twins
+  # run the same code under the sanitizers.
+  ctest --test-dir "$sanitize" --output-on-failure -j"$jobs" -E '^window\.openbox\.'
+
 )
 
 # The parsers of outside input fuzzed with libFuzzer, built with clang: every
