@@ -18,6 +18,7 @@
 
 #include "compiler.h"
 #include "mazovia.h"
+#include "text_lines.h"
 #include "translation.h"
 
 namespace {
@@ -46,21 +47,7 @@ std::string FileName(uint8_t selector) {
   return kFolder + "/" + name + (section == 7 ? ".txt" : "-fuzz.txt");
 }
 
-// The lines as getline gives them.
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  size_t from = 0;
-  while (from < text.size()) {
-    const size_t end = text.find('\n', from);
-    if (end == std::string_view::npos) {
-      lines.push_back(text.substr(from));
-      break;
-    }
-    lines.push_back(text.substr(from, end - from));
-    from = end + 1;
-  }
-  return lines;
-}
+using fuzz::Lines;
 
 // Well-formed UTF-8 by the table of Unicode's chapter 3: no overlong form, no
 // surrogate, nothing past U+10FFFF.

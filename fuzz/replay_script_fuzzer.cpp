@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/headless/replay_script.h"
+#include "text_lines.h"
 
 namespace {
 
@@ -27,22 +28,7 @@ using Kind = ScriptEvent::Kind;
   std::abort();
 }
 
-// The lines as getline gives them: a last line without its newline counts,
-// nothing after a last newline does.
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  size_t from = 0;
-  while (from < text.size()) {
-    const size_t end = text.find('\n', from);
-    if (end == std::string_view::npos) {
-      lines.push_back(text.substr(from));
-      break;
-    }
-    lines.push_back(text.substr(from, end - from));
-    from = end + 1;
-  }
-  return lines;
-}
+using fuzz::Lines;
 
 // A line's words: blanks, tabs and carriage returns part them, '#' ends them.
 std::vector<std::string> Words(std::string_view line) {
