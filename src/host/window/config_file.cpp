@@ -9,6 +9,7 @@
 
 #include "host/window/command_line.h"
 #include "host/window/quoting.h"
+#include "host/window/xdg_folders.h"
 
 namespace host {
 
@@ -41,10 +42,8 @@ bool Boolean(std::string_view v, bool& out) {
 }  // namespace
 
 fs::path ConfigFilePath(const char* xdgConfigHome, const char* home) {
-  if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/')
-    return fs::path(xdgConfigHome) / "vorna" / "vorna.conf";
-  if (home != nullptr && home[0] == '/') return fs::path(home) / ".config" / "vorna" / "vorna.conf";
-  return {};
+  const fs::path base = XdgBaseFolder(xdgConfigHome, home, ".config");
+  return base.empty() ? base : base / "vorna" / "vorna.conf";
 }
 
 bool ReadConfig(std::string_view text, std::string_view name, std::string_view home,

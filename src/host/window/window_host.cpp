@@ -21,14 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "host/common/frame.h"
+#include "host/common/host_keys.h"
+#include "host/common/scan_codes.h"
+#include "host/common/screen_geometry.h"
 #include "host/window/capture.h"
 #include "host/window/launch.h"
 #include "host/window/note.h"
-#include "host/common/frame.h"
-#include "host/common/host_keys.h"
 #include "host/window/scaler.h"
-#include "host/common/scan_codes.h"
-#include "host/common/screen_geometry.h"
 #include "host/window/window_icon.h"
 
 namespace host {
@@ -154,8 +154,6 @@ bool WithoutWindowManager(SDL_Window* window) {
 #endif
 }
 
-// A renderer that draws with the processor (SDL's own, or OpenGL on Mesa's
-// llvmpipe) spends far more of it than scaling the frame ourselves does.
 // The system's reason at the end of a capture's error ("cannot write F: No
 // space left on device"), short enough to show over the picture.
 std::string ShortReason(const std::string& error) {
@@ -163,6 +161,8 @@ std::string ShortReason(const std::string& error) {
   return colon == std::string::npos ? error : error.substr(colon + 2);
 }
 
+// A renderer that draws with the processor (SDL's own, or OpenGL on Mesa's
+// llvmpipe) spends far more of it than scaling the frame ourselves does.
 bool RendersInSoftware(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) != 0) return false;

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "host/window/xdg_folders.h"
+
 namespace host {
 
 namespace fs = std::filesystem;
@@ -37,9 +39,8 @@ std::optional<int> Side(std::string_view s) {
 }  // namespace
 
 fs::path WindowStatePath(const char* xdgStateHome, const char* home) {
-  if (xdgStateHome != nullptr && fs::path(xdgStateHome).is_absolute()) return fs::path(xdgStateHome) / "vorna" / "window";
-  if (home != nullptr && fs::path(home).is_absolute()) return fs::path(home) / ".local" / "state" / "vorna" / "window";
-  return {};
+  const fs::path base = XdgBaseFolder(xdgStateHome, home, ".local/state");
+  return base.empty() ? base : base / "vorna" / "window";
 }
 
 std::string FormatWindowState(const WindowState& state) {
