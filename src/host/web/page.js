@@ -45,7 +45,20 @@
     running: false,
     status: -1,
     error: '',  // why the magazine could not load or start
+    screen: null,  // what the reader has in front of them (host/guide's JSON), once complete
   });
+
+  // A new screen is complete and waits for the reader: the parts of the page
+  // that help a reader hear of it through a 'vorna-screen' event.
+  var screenSerial = -1;
+  function lookAtScreen() {
+    if (!input) return;
+    var serial = input.screenSerial();
+    if (serial === screenSerial) return;
+    screenSerial = serial;
+    state.screen = input.screen();
+    window.dispatchEvent(new CustomEvent('vorna-screen', { detail: state.screen }));
+  }
 
   function draw() {
     stepContext.imageSmoothingEnabled = false;
@@ -228,6 +241,7 @@
       },
       idle: function () {
         state.idleAt = performance.now();
+        lookAtScreen();
       },
       text: function (line) {
         textScreen.textContent += line;
@@ -248,6 +262,8 @@
         screen.hidden = false;
         state.running = true;
         state.status = -1;
+        state.screen = null;
+        screenSerial = -1;
         layout();
       },
       ended: function (status) {

@@ -57,6 +57,8 @@ mergeInto(LibraryManager.library, {
         },
         pointer: function (x, y, buttons) { _vorna_pointer(x, y, buttons); },
         releaseAll: function () { _vorna_release_all(); },
+        screenSerial: function () { return _vorna_screen_serial(); },
+        screen: function () { return JSON.parse(UTF8ToString(_vorna_screen())); },
         fit: function (w, h) {
           var p = _vorna_fit(w, h) >> 2;
           return { x: HEAP32[p], y: HEAP32[p + 1], w: HEAP32[p + 2], h: HEAP32[p + 3] };

@@ -3,10 +3,14 @@
 // reader asks.
 #include <emscripten/emscripten.h>
 
+#include <string>
+
+#include "host/guide/screen_guide.h"
 #include "host/web/dom_keys.h"
 #include "host/web/web_host.h"
 #include "pc/front_panel.h"
 #include "shell/main_program.h"
+#include "shell/screen_view.h"
 
 extern "C" {
 void vorna_js_ended(int status);
@@ -57,6 +61,17 @@ EMSCRIPTEN_KEEPALIVE int* vorna_fit(int w, int h) {
   box[2] = b.w;
   box[3] = b.h;
   return box;
+}
+
+// The screen the reader has in front of them changes its serial with every
+// description: the page asks for the whole of it only then.
+EMSCRIPTEN_KEEPALIVE int vorna_screen_serial() { return static_cast<int>(shell::ShownScreen().serial & 0x7FFFFFFF); }
+
+// The screen as JSON (host/guide/screen_guide.h), valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* vorna_screen() {
+  static std::string json;
+  json = host::ScreenJson(shell::ShownScreen());
+  return json.c_str();
 }
 
 }  // extern "C"
