@@ -238,6 +238,8 @@
         if (state.keyAt && !state.frameAfterKey) state.frameAfterKey = now;
         state.lastFrameAt = now;
         state.frames++;
+        // The title never stands still: its screen is heard of as it is drawn.
+        lookAtScreen();
       },
       idle: function () {
         state.idleAt = performance.now();
