@@ -437,6 +437,8 @@
         if (state.keyAt && !state.frameAfterKey) state.frameAfterKey = now;
         state.lastFrameAt = now;
         state.frames++;
+        // The title never waits with its picture still: it is heard of by its frames.
+        lookAtScreen();
       },
       idle: function () {
         state.idleAt = performance.now();
