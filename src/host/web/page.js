@@ -229,6 +229,14 @@
       name.textContent = spot.label;
       button.appendChild(name);
       button.vornaSpot = spot;
+      // Enter and Space click at once, in every engine alike (WebKit driven by
+      // its WebDriver gives a button no click for Space); a click from
+      // assistive technology comes as the button's own.
+      button.addEventListener('keydown', function (e) {
+        if ((e.code !== 'Enter' && e.code !== 'NumpadEnter' && e.code !== 'Space') || e.ctrlKey || e.altKey || e.metaKey) return;
+        e.preventDefault();
+        if (!e.repeat) clickSpot(spot);
+      });
       button.addEventListener('click', function () {
         clickSpot(spot);
       });
