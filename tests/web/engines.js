@@ -198,6 +198,12 @@ async function openTouch(name, { width, height }) {
     page.touch = true;
     page.resize = (w, h) => page.page.setViewport({ width: w, height: h, hasTouch: true, isMobile: true });
     page.tap = (x, y) => page.page.touchscreen.tap(x, y);
+    page.twoFingers = async (x0, y0, x1, y1) => {
+      const one = await page.page.touchscreen.touchStart(x0, y0);
+      const two = await page.page.touchscreen.touchStart(x1, y1);
+      await one.end();
+      await two.end();
+    };
     page.swipe = async (x0, y0, x1, y1) => {
       await page.page.touchscreen.touchStart(x0, y0);
       for (let i = 1; i <= 6; ++i) await page.page.touchscreen.touchMove(x0 + ((x1 - x0) * i) / 6, y0 + ((y1 - y0) * i) / 6);
@@ -223,6 +229,10 @@ async function openTouch(name, { width, height }) {
     screenshot: () => p.screenshot(),
     resize: (w, h) => p.setViewportSize({ width: w, height: h }),
     tap: (x, y) => p.touchscreen.tap(x, y),
+    twoFingers: async (x0, y0, x1, y1) => {
+      await touch('touchStart', [{ x: x0, y: y0, id: 1 }, { x: x1, y: y1, id: 2 }]);
+      await touch('touchEnd', []);
+    },
     swipe: async (x0, y0, x1, y1) => {
       await touch('touchStart', [{ x: x0, y: y0 }]);
       for (let i = 1; i <= 6; ++i) await touch('touchMove', [{ x: x0 + ((x1 - x0) * i) / 6, y: y0 + ((y1 - y0) * i) / 6 }]);

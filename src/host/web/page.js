@@ -147,7 +147,8 @@
   // not keep them (keptByPage); a release always goes, so nothing stays down.
   function key(e, down) {
     if (!input) return;
-    if (down && (!stageSeen || keptByPage(e))) return;
+    var kept = keptByPage(e);
+    if (down && (!stageSeen || kept)) return;
     if (down) held[e.code] = true;
     else delete held[e.code];
     var answer = input.key(e.code, down, e.ctrlKey, e.altKey, e.shiftKey, e.repeat);
@@ -158,7 +159,7 @@
     if (answer === 2) {
       toggleFullscreen();
       e.preventDefault();
-    } else if (answer === 1 && !e.ctrlKey && !e.metaKey && !/^F\d+$/.test(e.code) && e.code !== 'Tab') {
+    } else if (answer === 1 && !kept && !e.ctrlKey && !e.metaKey && !/^F\d+$/.test(e.code) && e.code !== 'Tab') {
       e.preventDefault();
     }
   }
@@ -188,14 +189,15 @@
 
   // The keys the page keeps: all of them in the text edition; Tab, which
   // moves between the page's controls; and Enter and Space on a control of
-  // the page (its own buttons, the hot spots' buttons), which work it. The
-  // arrows and Esc still reach the magazine from the hot spots' buttons.
+  // the page (its own buttons, the hot spots' buttons), which work it, their
+  // release too (a button clicks on Space's). The arrows and Esc still reach
+  // the magazine from the hot spots' buttons.
   function keptByPage(e) {
     if (e.code === 'Tab') return true;
     var focused = document.activeElement;
     if (!focused || focused === document.body || !focused.closest) return false;
     if (focused.closest('#issue-text')) return true;
-    if (e.code !== 'Enter' && e.code !== 'NumpadEnter' && e.code !== 'Space') return false;
+    if ((e.code !== 'Enter' && e.code !== 'NumpadEnter' && e.code !== 'Space') || e.ctrlKey || e.altKey || e.metaKey) return false;
     return focused.matches('button, a[href], input, select, textarea, summary, [tabindex]');
   }
 
