@@ -379,14 +379,15 @@
 
   // The text screen at the end, as large as it fits across the page (up to
   // its own size): its box drawn in characters is 80 columns wide.
+  // Small sizes round a letter's advance, so the size is checked again.
   function fitTextScreen() {
     if (endPanel.hidden) return;
     textScreen.style.fontSize = '';
     var room = endPanel.clientWidth - 16;
-    var wide = textScreen.scrollWidth;
-    if (wide > room && wide > 0) {
-      var size = parseFloat(getComputedStyle(textScreen).fontSize);
-      textScreen.style.fontSize = Math.floor(((size * room) / wide) * 10) / 10 + 'px';
+    var size = parseFloat(getComputedStyle(textScreen).fontSize);
+    for (var i = 0; i < 20 && textScreen.scrollWidth > room && size > 4; ++i) {
+      size = Math.min(size - 0.1, Math.floor(((size * room) / textScreen.scrollWidth) * 10) / 10);
+      textScreen.style.fontSize = size + 'px';
     }
   }
 
@@ -525,12 +526,12 @@
   document.addEventListener('visibilitychange', function () {
     if (document.hidden) releaseAll();
   });
-  window.addEventListener('resize', function () {
-    layout();
-    fitTextScreen();
-  });
+  window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
-  if (window.ResizeObserver) new ResizeObserver(layout).observe(stage);
+  if (window.ResizeObserver) {
+    new ResizeObserver(layout).observe(stage);
+    new ResizeObserver(fitTextScreen).observe(endPanel);
+  }
   if (window.IntersectionObserver) {
     new IntersectionObserver(
       function (entries) {
