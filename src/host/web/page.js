@@ -159,7 +159,7 @@
     if (answer === 2) {
       toggleFullscreen();
       e.preventDefault();
-    } else if (answer === 1 && !kept && !e.ctrlKey && !e.metaKey && !/^F\d+$/.test(e.code) && e.code !== 'Tab') {
+    } else if (answer === 1 && !kept && !e.ctrlKey && !e.metaKey && !/^F\d+$/.test(e.code)) {
       e.preventDefault();
     }
   }
