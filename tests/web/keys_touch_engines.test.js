@@ -206,7 +206,11 @@ async function touches(page) {
   const gap = await viewportPoint(page, (prev.x1 + 1 + next.x0) / 2, (next.y0 + next.y1 + 1) / 2);
   const aimed = await page.evaluate(() => window.vornaSpy.clicks.length);
   await page.tap(gap.x, gap.y);
-  await page.waitFor(() => window.vornaSpy.pointer.some((p) => p[2] === 1) && window.vornaSpy.pointer.slice(-1)[0][2] === 0);
+  // Whichever way it is given, it is given when the finger lifts.
+  await page.waitFor(
+    (n) => window.vornaSpy.clicks.length > n || (window.vornaSpy.pointer.some((p) => p[2] === 1) && window.vornaSpy.pointer.slice(-1)[0][2] === 0),
+    aimed
+  );
   assert.equal(await page.evaluate(() => window.vornaSpy.clicks.length), aimed, 'a tap near two hot spots is aimed at neither');
   // Two fingers on the next-page button: the browser's, not a tap.
   const given = await page.evaluate(() => window.vornaSpy.pointer.length + window.vornaSpy.clicks.length);
