@@ -163,3 +163,87 @@ async function open(name, { width = 1280, height = 800 } = {}) {
 }
 
 module.exports = { open, chosen, available };
+
+// For the tests of the page's help to readers without a mouse.
+
+// A key by its KeyboardEvent.key name ('Tab', 'Shift+Tab', 'Enter', ' ',
+// 'ArrowRight', 'Escape'), in each engine's own words; chords(name) says
+// whether the engine can press Shift+Tab.
+const WEBDRIVER_KEYS = {
+  Tab: '\uE004', Enter: '\uE007', Shift: '\uE008', Escape: '\uE00C', ' ': ' ',
+  ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015',
+};
+async function press(page, key) {
+  const [mod, name] = key.includes('+') ? key.split('+') : [null, key];
+  if (page.name === 'chromium') return page.page.keyboard.press(key === ' ' ? 'Space' : key);
+  if (page.name === 'firefox') {
+    if (mod) await page.page.keyboard.down(mod);
+    await page.page.keyboard.press(name === ' ' ? 'Space' : name);
+    if (mod) await page.page.keyboard.up(mod);
+    return;
+  }
+  // WebKit's handle sends one key at a time: no chords there.
+  if (mod) throw new Error(`no ${key} in ${page.name}`);
+  return page.key(WEBDRIVER_KEYS[name]);
+}
+
+// An engine that can take a touch screen's taps and swipes, at w x h; WebKit
+// has no touch for its WebDriver (its touch actions arrive as a mouse), and
+// its window is no narrower than about 450 pixels.
+async function openTouch(name, { width, height }) {
+  if (name === 'webkit') return open(name, { width, height });
+  if (name === 'firefox') {
+    const page = await open(name, { width, height });
+    await page.page.setViewport({ width, height, hasTouch: true, isMobile: true });
+    page.touch = true;
+    page.resize = (w, h) => page.page.setViewport({ width: w, height: h, hasTouch: true, isMobile: true });
+    page.tap = (x, y) => page.page.touchscreen.tap(x, y);
+    page.twoFingers = async (x0, y0, x1, y1) => {
+      const one = await page.page.touchscreen.touchStart(x0, y0);
+      const two = await page.page.touchscreen.touchStart(x1, y1);
+      await one.end();
+      await two.end();
+    };
+    page.swipe = async (x0, y0, x1, y1) => {
+      await page.page.touchscreen.touchStart(x0, y0);
+      for (let i = 1; i <= 6; ++i) await page.page.touchscreen.touchMove(x0 + ((x1 - x0) * i) / 6, y0 + ((y1 - y0) * i) / 6);
+      await page.page.touchscreen.touchEnd();
+    };
+    return page;
+  }
+  const browser = await launch({ hasTouch: true });
+  const p = browser.context.pages()[0] || (await browser.context.newPage());
+  await p.setViewportSize({ width, height });
+  const cdp = await browser.context.newCDPSession(p);
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  return {
+    name: 'chromium',
+    page: p,
+    context: browser.context,
+    cdp,
+    touch: true,
+    goto: (url) => p.goto(url),
+    evaluate: (fn, arg) => p.evaluate(fn, arg),
+    waitFor: (fn, arg, timeout = 15000) => p.waitForFunction(fn, arg, { timeout, polling: 25 }),
+    key: (key) => p.keyboard.press(key === ' ' ? 'Space' : key),
+    screenshot: () => p.screenshot(),
+    resize: (w, h) => p.setViewportSize({ width: w, height: h }),
+    tap: (x, y) => p.touchscreen.tap(x, y),
+    twoFingers: async (x0, y0, x1, y1) => {
+      await touch('touchStart', [{ x: x0, y: y0, id: 1 }, { x: x1, y: y1, id: 2 }]);
+      await touch('touchEnd', []);
+    },
+    swipe: async (x0, y0, x1, y1) => {
+      await touch('touchStart', [{ x: x0, y: y0 }]);
+      for (let i = 1; i <= 6; ++i) await touch('touchMove', [{ x: x0 + ((x1 - x0) * i) / 6, y: y0 + ((y1 - y0) * i) / 6 }]);
+      await touch('touchEnd', []);
+    },
+    close: () => browser.close(),
+  };
+}
+
+const chords = (name) => name !== 'webkit';
+
+module.exports.press = press;
+module.exports.chords = chords;
+module.exports.openTouch = openTouch;

@@ -6,12 +6,16 @@
 //   web_start_ms_firefox, web_start_ms_webkit   the same in Firefox ESR and WebKitGTK, where they are installed
 //   web_idle_cpu_menu              the renderer's busy time per second while the main menu waits (10 s)
 //   web_keypress_to_frame_frames   Right down to the next page on the canvas, in 70 Hz frames
+//   keyboard_only_articles         articles of the 20 read to their last page with keys alone (Tab to
+//                                  the buttons over the picture, Enter or Space, Right), in Chromium
+//   keyboard_only_articles_firefox, keyboard_only_articles_webkit   the same in Firefox ESR and WebKitGTK
 // VORNA_WEB_SITE names the built site.
 'use strict';
 const { serve } = require('./static_server.js');
 const { launch } = require('./browser.js');
 const h = require('./harness.js');
 const engines = require('./engines.js');
+const { walkIssue } = require('./keyboard_walk.js');
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
@@ -47,6 +51,18 @@ async function startMs(engine, url) {
   }
 }
 
+// The keyboard reader's walk from the title through the whole issue.
+async function keyboardOnly(engine, url) {
+  const page = await engines.open(engine);
+  try {
+    await page.goto(url);
+    await page.waitFor(() => window.vorna && window.vorna.screen && window.vorna.screen.kind === 'title', null, 20000);
+    return (await walkIssue(page)).complete;
+  } finally {
+    await page.close();
+  }
+}
+
 (async () => {
   const server = await serve(process.env.VORNA_WEB_SITE);
   const browser = await launch();
@@ -70,6 +86,11 @@ async function startMs(engine, url) {
     console.log(`ratio single_file_bytes ${zlib.gzipSync(single, { level: 9 }).length}`);
     for (const engine of ['firefox', 'webkit']) {
       if (engines.available(engine)) console.log(`ratio web_start_ms_${engine} ${(await startMs(engine, url)).toFixed(1)}`);
+    }
+    for (const engine of ['chromium', 'firefox', 'webkit']) {
+      if (!engines.available(engine)) continue;
+      const name = engine === 'chromium' ? 'keyboard_only_articles' : `keyboard_only_articles_${engine}`;
+      console.log(`ratio ${name} ${await keyboardOnly(engine, url)}`);
     }
 
     await page.keyboard.press('Space');

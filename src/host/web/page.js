@@ -1,7 +1,8 @@
 // The page around the magazine: loading it (from the site's files, or from
 // the single file's own), the picture's box, the pointer, the keys, full
 // screen, the text screen at the end, the start again, the text edition and
-// what a failed load says.
+// what a failed load says; and the help it gives a reader without a mouse:
+// the screen's hot spots as buttons, and taps and swipes made for a finger.
 'use strict';
 (function () {
   // The site names its files on this script's element; the single file holds
@@ -19,6 +20,7 @@
   var again = document.getElementById('again');
   var fullscreenButton = document.getElementById('fullscreen');
   var issueText = document.getElementById('issue-text');
+  var spotsRegion = document.getElementById('hot-spots');
   var pictureContext = picture.getContext('2d');
   var screenContext = screen.getContext('2d');
   var image = pictureContext.createImageData(320, 200);
@@ -33,6 +35,7 @@
   var wheelRest = 0;  // the part of a wheel notch not yet turned
   var restart = null;
   var reports = '';  // the module's error lines: a failed fetch names its file there
+  var box = null;  // the picture's box in the stage, in CSS pixels
 
   // What tests and figures read: frames drawn and when.
   var state = (window.vorna = {
@@ -57,6 +60,7 @@
     if (serial === screenSerial) return;
     screenSerial = serial;
     state.screen = input.screen();
+    showHotSpots(state.screen);
     window.dispatchEvent(new CustomEvent('vorna-screen', { detail: state.screen }));
   }
 
@@ -73,7 +77,7 @@
     if (!input) return;
     var w = Math.floor(stage.clientWidth);
     var h = Math.floor(stage.clientHeight);
-    var box = input.fit(w, h);
+    box = input.fit(w, h);
     screen.style.left = box.x + 'px';
     screen.style.top = box.y + 'px';
     screen.style.width = box.w + 'px';
@@ -92,6 +96,7 @@
       screen.height = dh;
     }
     draw();
+    placeHotSpots();
   }
 
   // One line in the page instead of a black box: what failed, and what to do.
@@ -125,7 +130,7 @@
   }
 
   function pointer(e) {
-    if (!input || e.target === again) return;
+    if (!input || e.target === again || e.pointerType === 'touch' || e.pointerType === 'pen') return;
     var r = stage.getBoundingClientRect();
     input.pointer(e.clientX - r.left, e.clientY - r.top, e.type === 'pointercancel' ? 0 : e.buttons);
   }
@@ -138,11 +143,12 @@
     }
   }
 
-  // Keys go to the magazine while its picture is in view and the reader is
-  // not in the text edition; a release always goes, so nothing stays down.
+  // Keys go to the magazine while its picture is in view and the page does
+  // not keep them (keptByPage); a release always goes, so nothing stays down.
   function key(e, down) {
     if (!input) return;
-    if (down && (!stageSeen || (document.activeElement && document.activeElement.closest('#issue-text')))) return;
+    var kept = keptByPage(e);
+    if (down && (!stageSeen || kept)) return;
     if (down) held[e.code] = true;
     else delete held[e.code];
     var answer = input.key(e.code, down, e.ctrlKey, e.altKey, e.shiftKey, e.repeat);
@@ -153,7 +159,7 @@
     if (answer === 2) {
       toggleFullscreen();
       e.preventDefault();
-    } else if (answer === 1 && !e.ctrlKey && !e.metaKey && !/^F\d+$/.test(e.code) && e.code !== 'Tab') {
+    } else if (answer === 1 && !kept && !e.ctrlKey && !e.metaKey && !/^F\d+$/.test(e.code)) {
       e.preventDefault();
     }
   }
@@ -178,6 +184,210 @@
     for (var i = 0; i < Math.min(Math.abs(notches), 8); ++i) {
       input.key(code, true, false, false, false, false);
       input.key(code, false, false, false, false, false);
+    }
+  }
+
+  // The keys the page keeps: all of them in the text edition; Tab, which
+  // moves between the page's controls; and Enter and Space on a control of
+  // the page (its own buttons, the hot spots' buttons), which work it, their
+  // release too (a button clicks on Space's). The arrows and Esc still reach
+  // the magazine from the hot spots' buttons.
+  function keptByPage(e) {
+    if (e.code === 'Tab') return true;
+    var focused = document.activeElement;
+    if (!focused || focused === document.body || !focused.closest) return false;
+    if (focused.closest('#issue-text')) return true;
+    if ((e.code !== 'Enter' && e.code !== 'NumpadEnter' && e.code !== 'Space') || e.ctrlKey || e.altKey || e.metaKey) return false;
+    return focused.matches('button, a[href], input, select, textarea, summary, [tabindex]');
+  }
+
+  // The hot spots of the screen in front of the reader as buttons over the
+  // picture, in reading order: for the keyboard and for assistive technology.
+  // They take no pointer events, so the mouse and fingers reach the picture
+  // as before; a button's click is a click on its hot spot.
+  var spotButtons = [];
+
+  function spotCentre(spot) {
+    return { x: Math.floor((spot.x0 + spot.x1) / 2), y: Math.floor((spot.y0 + spot.y1) / 2) };
+  }
+
+  function clickSpot(spot) {
+    if (!input || !state.running) return;
+    var c = spotCentre(spot);
+    input.click(c.x, c.y);
+  }
+
+  function showHotSpots(view) {
+    var before = spotButtons.indexOf(document.activeElement) >= 0 ? document.activeElement.vornaSpot : null;
+    spotsRegion.textContent = '';
+    spotButtons = [];
+    var spots = (view && view.hotSpots) || [];
+    spots.forEach(function (spot) {
+      var button = document.createElement('button');
+      button.type = 'button';
+      button.className = 'spot';
+      var name = document.createElement('span');
+      name.className = 'unseen';
+      name.textContent = spot.label;
+      button.appendChild(name);
+      button.vornaSpot = spot;
+      // Enter and Space click at once, in every engine alike (WebKit driven by
+      // its WebDriver gives a button no click for Space); a click from
+      // assistive technology comes as the button's own.
+      button.addEventListener('keydown', function (e) {
+        if ((e.code !== 'Enter' && e.code !== 'NumpadEnter' && e.code !== 'Space') || e.ctrlKey || e.altKey || e.metaKey) return;
+        e.preventDefault();
+        if (!e.repeat) clickSpot(spot);
+      });
+      button.addEventListener('click', function () {
+        clickSpot(spot);
+      });
+      spotsRegion.appendChild(button);
+      spotButtons.push(button);
+    });
+    placeHotSpots();
+    // A reader who was on a button stays on the buttons: on the one that does
+    // the same (the next page's), else on the first.
+    if (before && spotButtons.length) {
+      var same = spotButtons.filter(function (b) {
+        return b.vornaSpot.action === before.action && b.vornaSpot.target === before.target;
+      });
+      (same[0] || spotButtons[0]).focus({ preventScroll: true });
+    }
+  }
+
+  // Driver units (x 0..639, y 0..199, bounds inclusive) to the stage's CSS pixels.
+  function placeHotSpots() {
+    if (!box) return;
+    spotButtons.forEach(function (button) {
+      var spot = button.vornaSpot;
+      var left = box.x + (spot.x0 * box.w) / 640;
+      var top = box.y + (spot.y0 * box.h) / 200;
+      button.style.left = left + 'px';
+      button.style.top = top + 'px';
+      button.style.width = box.x + ((spot.x1 + 1) * box.w) / 640 - left + 'px';
+      button.style.height = box.y + ((spot.y1 + 1) * box.h) / 200 - top + 'px';
+    });
+  }
+
+  // A finger is not a mouse: it covers more than a menu's bullet and cannot
+  // hover. A touch or a pen is given to the program only when it lifts, as
+  // one click, a swipe or nothing; the mouse stays exact (pointer above).
+  var kFingerReach = 24;  // CSS pixels around a hot spot that a tap still means it
+  var kSwipe = 40;  // CSS pixels across, and twice as far across as down
+  var touches = {};  // the fingers down: where each began and is now
+  var touchCount = 0;
+  var touchSeveral = false;  // two fingers: the browser's pinch, not a tap
+
+  function stagePoint(e) {
+    var r = stage.getBoundingClientRect();
+    return { x: e.clientX - r.left, y: e.clientY - r.top };
+  }
+
+  function touchDown(e) {
+    if (!input || e.target === again || (e.pointerType !== 'touch' && e.pointerType !== 'pen')) return;
+    var p = stagePoint(e);
+    if (!touches[e.pointerId]) ++touchCount;
+    touches[e.pointerId] = { x0: p.x, y0: p.y, x: p.x, y: p.y };
+    if (touchCount > 1) touchSeveral = true;
+  }
+
+  function touchMove(e) {
+    var t = touches[e.pointerId];
+    if (!t) return;
+    var p = stagePoint(e);
+    t.x = p.x;
+    t.y = p.y;
+  }
+
+  function touchUp(e) {
+    var t = touches[e.pointerId];
+    if (!t) return;
+    delete touches[e.pointerId];
+    --touchCount;
+    var several = touchSeveral;
+    if (touchCount === 0) touchSeveral = false;
+    if (several || e.type === 'pointercancel' || !input || !state.running) return;
+    var p = stagePoint(e);
+    touchEnded(t.x0, t.y0, p.x, p.y);
+  }
+
+  function touchEnded(x0, y0, x1, y1) {
+    var dx = x1 - x0, dy = y1 - y0;
+    var onPage = state.screen && state.screen.kind === 'page';
+    if (onPage && Math.abs(dx) >= kSwipe && Math.abs(dx) >= 2 * Math.abs(dy)) {
+      // Swiping left brings the next page in, as a book's page turns.
+      var code = dx < 0 ? 'ArrowRight' : 'ArrowLeft';
+      if (held[code]) return;
+      input.key(code, true, false, false, false, false);
+      input.key(code, false, false, false, false, false);
+      return;
+    }
+    if (Math.abs(dx) > kFingerReach || Math.abs(dy) > kFingerReach) return;  // a drag that is no swipe
+    var aim = aimTap(x0, y0);
+    if (aim) {
+      input.click(aim.x, aim.y);
+    } else {
+      input.pointer(x0, y0, 0);
+      input.pointer(x0, y0, 1);
+      input.pointer(x0, y0, 0);
+    }
+  }
+
+  // Where a tap at (x, y) of the stage is meant, as a hot spot's centre in
+  // driver units, or null: it hit one, or it is meant for none.
+  //  - A menu entry owns its line, from a finger's reach left of its bullet
+  //    to the end of its words: a tap there is a tap on the bullet.
+  //  - Elsewhere a tap within a finger's reach of exactly one hot spot means
+  //    that one; near two, it means neither.
+  function aimTap(x, y) {
+    var view = state.screen;
+    if (!view || !box || box.w <= 0 || box.h <= 0) return null;
+    var ux = ((x - box.x) * 640) / box.w, uy = ((y - box.y) * 200) / box.h;
+    var unitsX = 640 / box.w, unitsY = 200 / box.h;  // driver units in a CSS pixel
+    var spots = view.hotSpots || [];
+    var i, spot;
+    for (i = 0; i < spots.length; ++i) {
+      spot = spots[i];
+      if (Math.floor(ux) >= spot.x0 && Math.floor(ux) <= spot.x1 && Math.floor(uy) >= spot.y0 && Math.floor(uy) <= spot.y1) return null;
+    }
+    var entry = null, entryDistance = Infinity;
+    for (i = 0; i < spots.length; ++i) {
+      spot = spots[i];
+      if (spot.action !== 'section' && spot.action !== 'article') continue;
+      var d = Math.abs(uy - (spot.y0 + spot.y1 + 1) / 2);
+      if (d < entryDistance) {
+        entry = spot;
+        entryDistance = d;
+      }
+    }
+    // Menu lines are ten units apart; the words start 28 units after the
+    // bullet, and no letter is wider than 12 units.
+    if (entry && entryDistance <= 5 && ux >= entry.x0 - kFingerReach * unitsX &&
+        ux <= entry.x1 + 28 + 12 * entry.label.length) {
+      return spotCentre(entry);
+    }
+    var near = [];
+    for (i = 0; i < spots.length; ++i) {
+      spot = spots[i];
+      var gx = Math.max(spot.x0 - ux, 0, ux - (spot.x1 + 1)) / unitsX;
+      var gy = Math.max(spot.y0 - uy, 0, uy - (spot.y1 + 1)) / unitsY;
+      if (Math.sqrt(gx * gx + gy * gy) <= kFingerReach) near.push(spot);
+    }
+    return near.length === 1 ? spotCentre(near[0]) : null;
+  }
+
+  // The text screen at the end, as large as it fits across the page (up to
+  // its own size): its box drawn in characters is 80 columns wide.
+  // Small sizes round a letter's advance, so the size is checked again.
+  function fitTextScreen() {
+    if (endPanel.hidden) return;
+    textScreen.style.fontSize = '';
+    var room = endPanel.clientWidth - 16;
+    var size = parseFloat(getComputedStyle(textScreen).fontSize);
+    for (var i = 0; i < 20 && textScreen.scrollWidth > room && size > 4; ++i) {
+      size = Math.min(size - 0.1, Math.floor(((size * room) / textScreen.scrollWidth) * 10) / 10);
+      textScreen.style.fontSize = size + 'px';
     }
   }
 
@@ -238,7 +448,7 @@
         if (state.keyAt && !state.frameAfterKey) state.frameAfterKey = now;
         state.lastFrameAt = now;
         state.frames++;
-        // The title never stands still: its screen is heard of as it is drawn.
+        // The title never waits with its picture still: it is heard of by its frames.
         lookAtScreen();
       },
       idle: function () {
@@ -261,6 +471,7 @@
         errorLine.textContent = '';
         errorLine.hidden = true;
         endPanel.hidden = true;
+        stage.classList.remove('ended');
         screen.hidden = false;
         state.running = true;
         state.status = -1;
@@ -273,6 +484,9 @@
         state.status = status;
         screen.hidden = true;
         endPanel.hidden = false;
+        stage.classList.add('ended');
+        showHotSpots(null);
+        fitTextScreen();
         again.focus();
       },
       onRestart: function (go) {
@@ -291,6 +505,10 @@
   ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'].forEach(function (type) {
     stage.addEventListener(type, pointer);
   });
+  stage.addEventListener('pointerdown', touchDown);
+  stage.addEventListener('pointermove', touchMove);
+  stage.addEventListener('pointerup', touchUp);
+  stage.addEventListener('pointercancel', touchUp);
   stage.addEventListener('pointerdown', function (e) {
     if (e.target !== again && stage.setPointerCapture) stage.setPointerCapture(e.pointerId);
   });
@@ -310,7 +528,10 @@
   });
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
-  if (window.ResizeObserver) new ResizeObserver(layout).observe(stage);
+  if (window.ResizeObserver) {
+    new ResizeObserver(layout).observe(stage);
+    new ResizeObserver(fitTextScreen).observe(endPanel);
+  }
   if (window.IntersectionObserver) {
     new IntersectionObserver(
       function (entries) {

@@ -56,6 +56,7 @@ mergeInto(LibraryManager.library, {
           return _vorna_key(down ? 1 : 0, ctrl ? 1 : 0, alt ? 1 : 0, shift ? 1 : 0, repeat ? 1 : 0);
         },
         pointer: function (x, y, buttons) { _vorna_pointer(x, y, buttons); },
+        click: function (x, y) { _vorna_click(x, y); },
         releaseAll: function () { _vorna_release_all(); },
         screenSerial: function () { return _vorna_screen_serial(); },
         screen: function () { return JSON.parse(UTF8ToString(_vorna_screen())); },

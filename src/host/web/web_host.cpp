@@ -156,6 +156,17 @@ void WebHost::Pointer(double x, double y, int buttons) {
   }
 }
 
+void WebHost::Click(int x, int y) {
+  // A button the reader holds is theirs: the click would let it go.
+  if (buttons_ != 0) return;
+  Queue({Input::Kind::kMove, std::clamp(x, 0, int{pc::Cursor::kMaxX}), std::clamp(y, 0, int{pc::Cursor::kMaxY}), 0});
+  Queue({Input::Kind::kButtons, 1, 0, 0});
+  Queue({Input::Kind::kButtons, 0, 0, 0});
+  // The reader's own pointer is not where the click went: its next report
+  // brings the arrow back under it.
+  pointerX_ = pointerY_ = -1;
+}
+
 PictureBox WebHost::Fit(int w, int h) {
   pointerX_ = pointerY_ = -1;  // the same page point is somewhere else on the picture now
   box_ = FitLetterbox(std::max(w, 1), std::max(h, 1));

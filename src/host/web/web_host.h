@@ -42,6 +42,10 @@ class WebHost : public PosixHost {
   // The pointer at (x, y) in page pixels of the picture's area, with the
   // buttons down as PointerEvent.buttons gives them (bit 0 left, 1 right, 2 middle).
   void Pointer(double x, double y, int buttons);
+  // A click for the reader at (x, y) in driver units, from the page's own
+  // help (a hot spot's button, a tap near one): the pointer goes there, then
+  // the left button goes down and up, through the same queue as the mouse.
+  void Click(int x, int y);
   // The picture's area is w x h page pixels: where the picture goes in it.
   PictureBox Fit(int w, int h);
   // The page lost the keyboard (focus elsewhere, a hidden tab): let go of all.

@@ -50,6 +50,9 @@ EMSCRIPTEN_KEEPALIVE void vorna_pointer(double x, double y, int buttons) {
   host::PageHost().Pointer(x, y, buttons);
 }
 
+// A click at (x, y) in driver units, for the page's help to the reader.
+EMSCRIPTEN_KEEPALIVE void vorna_click(int x, int y) { host::PageHost().Click(x, y); }
+
 EMSCRIPTEN_KEEPALIVE void vorna_release_all() { host::PageHost().ReleaseAll(); }
 
 // The picture's box in an area of w x h page pixels: x, y, w, h.
