@@ -96,32 +96,37 @@ async function waitForScreen(page, place, kind) {
 
 // The reader's walk: the title, past it to the main menu, section 2, article
 // 2-4 "Programowanie VGA" and its second page, the pane's English, the text
-// edition. `stop(name)` is awaited at each place.
-async function walk(page, url, stop) {
+// edition. `stop(name)` is awaited at each place; the walk ends after the
+// place named `until`, if one is.
+async function walk(page, url, stop, until) {
+  const at = async (name) => {
+    await stop(name);
+    return name === until;
+  };
   await page.goto(url);
   await waitForScreen(page, '', 'title');
-  await stop('title');
+  if (await at('title')) return;
   await page.key(' ');
   await waitForScreen(page, 'menu', 'main');
-  await stop('menu');
+  if (await at('menu')) return;
   await page.evaluate(inPage.clickHotSpot, { action: 'section', target: 2 });
   await waitForScreen(page, '2', 'section');
-  await stop('section');
+  if (await at('section')) return;
   await page.evaluate(inPage.clickHotSpot, { action: 'article', target: 4 });
   await waitForScreen(page, '2-4/1', 'page');
   await page.waitFor(() => document.getElementById('pane').getAttribute('data-text') === 'yes', null, 20000);
-  await stop('page 1');
+  if (await at('page 1')) return;
   await page.evaluate(inPage.clickHotSpot, { action: 'next', target: 0 });
   await waitForScreen(page, '2-4/2', 'page');
-  await stop('page 2');
+  if (await at('page 2')) return;
   await page.evaluate(() => document.getElementById('pane-english').click());
-  await stop('page in English');
+  if (await at('page in English')) return;
   await page.evaluate(() => document.getElementById('open-text').click());
   await page.waitFor(() => {
     const t = document.getElementById('issue-text');
     return t.open && (!t.getAttribute('data-src') || t.getAttribute('data-loaded') === 'yes');
   });
-  await stop('text edition');
+  await at('text edition');
 }
 
 // What axe finds at each of its stops, as lines; none when all is well.

@@ -4,12 +4,15 @@
 // reading pane follows the reader: a menu's entries, page 1 of an article
 // once it is opened, page 2 after the turn (the lines of the article's source
 // file, in Polish), the same paragraphs in English behind its switch, all in
-// a polite live region. Also the text edition's page of its own.
+// a polite live region. Also the text edition's page of its own, and the
+// pane of vorna-0.html opened from disk.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
+const { pathToFileURL } = require('node:url');
 const engines = require('./engines.js');
 const { serve } = require('./static_server.js');
 const { AXE_SOURCE, AXE_STOPS, inPage, walk } = require('./a11y.js');
@@ -139,6 +142,20 @@ for (const engine of engines.chosen()) {
         findings.push(`the text page: ${v.id} (${v.impact}) ${v.help}\n    ${v.nodes.join('\n    ')}`);
       }
       assert.deepEqual(findings, [], `axe in ${engine}:\n${findings.join('\n')}`);
+
+      // The single file from disk reads the same text from its own copy of
+      // the text edition.
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vorna-pane-'));
+      try {
+        fs.copyFileSync(path.join(site, 'vorna-0.html'), path.join(dir, 'vorna-0.html'));
+        await walk(page, pathToFileURL(path.join(dir, 'vorna-0.html')).href, async (stop) => {
+          if (stop !== 'page 1') return;
+          const pane = await page.evaluate(inPage.pane);
+          assertHas(pane.pl.words, article[0].map((l) => l.text), `page 1 from vorna-0.html (${engine})`);
+        }, 'page 1');
+      } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
     } finally {
       await page.close();
       server.close();

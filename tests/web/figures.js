@@ -6,12 +6,16 @@
 //   web_start_ms_firefox, web_start_ms_webkit   the same in Firefox ESR and WebKitGTK, where they are installed
 //   web_idle_cpu_menu              the renderer's busy time per second while the main menu waits (10 s)
 //   web_keypress_to_frame_frames   Right down to the next page on the canvas, in 70 Hz frames
+//   axe_violations                 axe-core's violations of any of its rules on the title, a menu, an article
+//                                  page with the reading pane in English and the text edition open, in every
+//                                  engine here, added up (each rule at each screen counted once)
 // VORNA_WEB_SITE names the built site.
 'use strict';
 const { serve } = require('./static_server.js');
 const { launch } = require('./browser.js');
 const h = require('./harness.js');
 const engines = require('./engines.js');
+const { axeFindings } = require('./a11y.js');
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
@@ -47,6 +51,21 @@ async function startMs(engine, url) {
   }
 }
 
+async function axeViolations(url) {
+  let count = 0;
+  for (const engine of ['chromium', 'firefox', 'webkit'].filter(engines.available)) {
+    const page = await engines.open(engine);
+    try {
+      const found = await axeFindings(page, url);
+      for (const line of found) console.error(`${engine}: ${line}`);
+      count += found.length;
+    } finally {
+      await page.close();
+    }
+  }
+  return count;
+}
+
 (async () => {
   const server = await serve(process.env.VORNA_WEB_SITE);
   const browser = await launch();
@@ -71,6 +90,7 @@ async function startMs(engine, url) {
     for (const engine of ['firefox', 'webkit']) {
       if (engines.available(engine)) console.log(`ratio web_start_ms_${engine} ${(await startMs(engine, url)).toFixed(1)}`);
     }
+    console.log(`ratio axe_violations ${await axeViolations(url)}`);
 
     await page.keyboard.press('Space');
     await h.waitForStill(page, 1000);
