@@ -64,20 +64,14 @@
   // text is not there.
   function pageText(screen, inEnglish) {
     var a = article(screen);
-    if (!a) return null;
     var place = screen.section + '-' + screen.article + '/' + screen.page;
-    var scope = inEnglish ? a.querySelector('details.english') : a;
-    if (!scope) return null;
-    var blocks = scope.querySelectorAll('div.page');
-    for (var i = 0; i < blocks.length; ++i) {
-      // The Polish blocks are the article's own, not the English ones inside it.
-      if (blocks[i].getAttribute('data-page') !== place) continue;
-      if (!inEnglish && blocks[i].closest('details.english')) continue;
-      var copy = document.createElement('div');
-      copy.innerHTML = blocks[i].innerHTML;
-      return copy;
-    }
-    return null;
+    var block = a && a.querySelector((inEnglish ? ':scope > details.english > ' : ':scope > ') +
+                                     'div.page[data-page="' + place + '"]');
+    if (!block) return null;
+    var copy = document.importNode(block, true);
+    copy.removeAttribute('class');
+    copy.removeAttribute('data-page');
+    return copy;
   }
 
   function titles(screen) {
