@@ -1,6 +1,7 @@
 // What a screen reader gets of the page, in each engine: axe-core finds no
 // violation of any of its rules on the title, the main menu, an article page
-// with the reading pane in English and with the text edition open; and the
+// with the reading pane in English and with the text edition open; the
+// headings start with the one h1 and the picture is a named image; and the
 // reading pane follows the reader: a menu's entries, page 1 of an article
 // once it is opened, page 2 after the turn (the lines of the article's source
 // file, in Polish), the same paragraphs in English behind its switch, all in
@@ -126,6 +127,16 @@ for (const engine of engines.chosen()) {
           assertHas(pane.pl.words, article[1].map((l) => l.text), `page 2 (${engine})`);
           assertHasNone(pane.pl.words, article[0].map((l) => l.text), `page 2 (${engine})`);
           assert.equal(pane.pressed, 'false');
+        } else if (stop === 'text edition') {
+          const outline = await page.evaluate(() => ({
+            headings: Array.from(document.querySelectorAll('h1, h2, h3, h4, h5, h6'), (h) => h.tagName),
+            canvas: ((c) => [c.getAttribute('role'), c.getAttribute('aria-label'), c.closest('main') !== null])(
+              document.getElementById('screen')),
+          }));
+          assert.equal(outline.headings[0], 'H1', `the first heading is the h1 (${outline.headings.slice(0, 6)})`);
+          assert.equal(outline.headings.filter((h) => h === 'H1').length, 1, 'one h1');
+          assert.ok(outline.headings.filter((h) => h === 'H3').length >= 20, 'the text edition is open');
+          assert.deepEqual(outline.canvas, ['img', 'VORNA #0: ekran magazynu', true], 'the picture is a named image');
         } else if (stop === 'page in English') {
           assert.equal(pane.pressed, 'true', seen);
           assert.ok(pane.en.shown && !pane.en.hidden && pane.pl.hidden, `English shown instead (${seen})`);
