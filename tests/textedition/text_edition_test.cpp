@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -183,6 +184,36 @@ TEST(TextEditionTest, EachPageIsABlockInPolishAndInEnglish) {
   // An article without a file is a blank page: its one block is there, empty.
   EXPECT_EQ(BlockAfter(html, "<div class=\"page\" data-page=\"2-1/1\">\n"), "");
   EXPECT_NE(html.find("data-page=\"2-1/2\""), std::string::npos) << "blank articles keep their page count";
+}
+
+// The issue itself: every page of every article has its paragraphs in both
+// languages, so the reading pane has something to show on each of the 54.
+TEST(TextEditionTest, EveryPageOfTheIssueHasPolishAndEnglish) {
+  const std::filesystem::path content = CONTENT_DIR;
+  const contentc::CompileResult issue = contentc::CompileContent(content, false);
+  ASSERT_TRUE(issue.errors.empty()) << contentc::FormatDiagnostic(issue.errors.front());
+  std::vector<textedition::English> translations;
+  for (const contentc::CompiledArticle& article : issue.articles) {
+    std::ifstream in(content / "en" / std::filesystem::path(article.file).filename(), std::ios::binary);
+    ASSERT_TRUE(in) << article.file;
+    const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    translations.push_back(textedition::ParseEnglish(source));
+  }
+  const std::string html = textedition::TextEditionHtml(issue, translations);
+  int pages = 0;
+  for (const contentc::CompiledArticle& article : issue.articles) {
+    const std::string address = std::to_string(article.entry->section) + "-" + std::to_string(article.entry->entry);
+    const size_t english = html.find("<details class=\"english\"", html.find("id=\"artykul-" + address + "\""));
+    for (int page = 1; page <= article.entry->pageCount; ++page, ++pages) {
+      const std::string start = "<div class=\"page\" data-page=\"" + address + "/" + std::to_string(page) + "\">\n";
+      const size_t polish = html.find(start);
+      ASSERT_NE(polish, std::string::npos) << address << "/" << page;
+      EXPECT_LT(polish, english) << address << "/" << page << ": the Polish block comes first";
+      EXPECT_TRUE(BlockAfter(html, start, polish).starts_with("<")) << address << "/" << page << " in Polish";
+      EXPECT_TRUE(BlockAfter(html, start, english).starts_with("<")) << address << "/" << page << " in English";
+    }
+  }
+  EXPECT_EQ(pages, 54);
 }
 
 }  // namespace
