@@ -14,6 +14,7 @@
   if (!pane || !polish || !english || !toggle) return;
   var text = null;  // the text edition's element, once there
   var textFailed = false;
+  var reading = null;  // the text's fetch, once begun
   var shown = null;  // the screen the pane last showed
 
   // The labels of the magazine's own buttons, in English; a section keeps its
@@ -161,8 +162,26 @@
     });
   }
 
+  // The text is fetched once the reader is past the title: the start is over
+  // by then, and the first article is still a menu or two away.
+  function readTextOnce() {
+    if (reading) return;
+    reading = readText()
+      .then(function (root) {
+        text = root;
+        pane.setAttribute('data-text', root ? 'yes' : 'no');
+        if (shown) show(shown);
+      })
+      .catch(function () {
+        textFailed = true;
+        pane.setAttribute('data-text', 'no');
+        if (shown) show(shown);
+      });
+  }
+
   function show(screen) {
     if (!screen) return;
+    if (screen.kind !== 'title' && screen.kind !== 'none') readTextOnce();
     var pl = describe(screen, false);
     if (!pl) return;
     shown = screen;
@@ -185,15 +204,4 @@
     show(e.detail);
   });
   show(window.vorna && window.vorna.screen);
-  readText()
-    .then(function (root) {
-      text = root;
-      pane.setAttribute('data-text', root ? 'yes' : 'no');
-      if (shown) show(shown);
-    })
-    .catch(function () {
-      textFailed = true;
-      pane.setAttribute('data-text', 'no');
-      if (shown) show(shown);
-    });
 })();
