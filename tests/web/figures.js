@@ -9,6 +9,9 @@
 //   keyboard_only_articles         articles of the 20 read to their last page with keys alone (Tab to
 //                                  the buttons over the picture, Enter or Space, Right), in Chromium
 //   keyboard_only_articles_firefox, keyboard_only_articles_webkit   the same in Firefox ESR and WebKitGTK
+//   axe_violations                 axe-core's violations of any of its rules on the title, a menu, an article
+//                                  page with the reading pane in English and the text edition open, in every
+//                                  engine here, added up (each rule at each screen counted once)
 // VORNA_WEB_SITE names the built site.
 'use strict';
 const { serve } = require('./static_server.js');
@@ -16,6 +19,7 @@ const { launch } = require('./browser.js');
 const h = require('./harness.js');
 const engines = require('./engines.js');
 const { walkIssue } = require('./keyboard_walk.js');
+const { axeFindings } = require('./a11y.js');
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
@@ -61,6 +65,19 @@ async function keyboardOnly(engine, url) {
   } finally {
     await page.close();
   }
+async function axeViolations(url) {
+  let count = 0;
+  for (const engine of ['chromium', 'firefox', 'webkit'].filter(engines.available)) {
+    const page = await engines.open(engine);
+    try {
+      const found = await axeFindings(page, url);
+      for (const line of found) console.error(`${engine}: ${line}`);
+      count += found.length;
+    } finally {
+      await page.close();
+    }
+  }
+  return count;
 }
 
 (async () => {
@@ -92,6 +109,7 @@ async function keyboardOnly(engine, url) {
       const name = engine === 'chromium' ? 'keyboard_only_articles' : `keyboard_only_articles_${engine}`;
       console.log(`ratio ${name} ${await keyboardOnly(engine, url)}`);
     }
+    console.log(`ratio axe_violations ${await axeViolations(url)}`);
 
     await page.keyboard.press('Space');
     await h.waitForStill(page, 1000);

@@ -4,7 +4,8 @@
 # web_bytes, web_repeat_bytes, single_file_bytes, web_start_ms (Chromium) and
 # web_start_ms_firefox and _webkit where they are installed, web_idle_cpu_menu,
 # web_keypress_to_frame_frames, keyboard_only_articles (and _firefox, _webkit:
-# articles of the 20 read to their last page with keys alone).
+# articles of the 20 read to their last page with keys alone), axe_violations
+# (in every engine here).
 # Needs `npm ci` in tests/web.
 set -euo pipefail
 cd "$(dirname "$0")/../.."

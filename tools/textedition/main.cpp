@@ -26,14 +26,16 @@ bool ReadFile(const std::filesystem::path& path, std::string& text) {
   return true;
 }
 
-// A page of its own, for the native build.
+// A page of its own, for the native build and the site: one heading at its
+// top, and everything in its main landmark.
 std::string StandalonePage(const std::string& body) {
   return "<!DOCTYPE html>\n<html lang=\"pl\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
          "<title>VORNA #0 – cały numer jako tekst</title>\n"
          "<style>body{max-width:46rem;margin:0 auto;padding:1rem 1.5rem;line-height:1.55;font-family:serif}"
-         ".english{border-left:3px solid #99c;padding-left:1rem}</style>\n</head>\n<body>\n" +
-         body + "</body>\n</html>\n";
+         ".english{border-left:3px solid #99c;padding-left:1rem}</style>\n</head>\n<body>\n<main>\n"
+         "<h1>VORNA #0 – cały numer jako tekst</h1>\n" +
+         body + "</main>\n</body>\n</html>\n";
 }
 
 }  // namespace

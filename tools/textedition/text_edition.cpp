@@ -1,6 +1,8 @@
 // The text edition's HTML.
 #include "text_edition.h"
 
+#include <algorithm>
+
 #include "mazovia.h"
 #include "translation.h"
 
@@ -62,6 +64,11 @@ std::string RunOn(const std::vector<std::string_view>& lines) {
   return text;
 }
 
+// The block of one page's paragraphs, named by the page's address.
+std::string PageStart(const std::string& address, size_t page) {
+  return "<div class=\"page\" data-page=\"" + address + "/" + std::to_string(page) + "\">\n";
+}
+
 }  // namespace
 
 std::string EscapeHtml(std::string_view text) {
@@ -81,8 +88,11 @@ std::string EscapeHtml(std::string_view text) {
 English ParseEnglish(std::string_view source) {
   std::vector<contentc::Diagnostic> faults;  // the build's own check reports them
   const contentc::Translation read = contentc::ReadTranslation(source, "", faults);
-  English english{read.title, {}};
-  for (const auto& paragraph : read.paragraphs) english.paragraphs.push_back(paragraph.lines);
+  English english{read.title, {}, {}};
+  for (const auto& paragraph : read.paragraphs) {
+    english.paragraphs.push_back(paragraph.lines);
+    english.notes.push_back(paragraph.note);
+  }
   return english;
 }
 
@@ -121,6 +131,24 @@ std::string ParagraphHtml(const std::vector<std::string>& lines) {
   return html;
 }
 
+std::vector<int> PagesOfEnglish(const std::vector<int>& polishPages, const std::vector<bool>& notes) {
+  std::vector<int> pages;
+  size_t counted = 0;
+  int last = 1;  // the page of the paragraph before
+  for (const bool note : notes) {
+    if (!note) {
+      if (counted < polishPages.size()) {
+        last = polishPages[counted];
+      } else if (!polishPages.empty()) {
+        last = polishPages.back();
+      }
+      ++counted;
+    }
+    pages.push_back(last);
+  }
+  return pages;
+}
+
 std::string TextEditionHtml(const contentc::CompileResult& issue, const std::vector<English>& translations) {
   std::string html;
   html += "<details id=\"issue-text\" lang=\"pl\">\n";
@@ -144,13 +172,36 @@ std::string TextEditionHtml(const contentc::CompileResult& issue, const std::vec
               "</h2>\n";
     }
     const std::string id = "artykul-" + std::to_string(s) + "-" + std::to_string(article.entry->entry);
+    const std::string address = std::to_string(s) + "-" + std::to_string(article.entry->entry);
     html += "<article id=\"" + id + "\">\n<h3>" + EscapeHtml(ToUtf8(article.entry->title)) + "</h3>\n";
-    for (const auto& paragraph : textedition::PolishParagraphs(article)) html += ParagraphHtml(paragraph);
+    const std::vector<contentc::PolishParagraph> polish = contentc::PolishParagraphs(article);
+    std::vector<int> polishPages;
+    for (const contentc::PolishParagraph& paragraph : polish) polishPages.push_back(paragraph.page);
+    const std::vector<std::vector<std::string>> polishText = textedition::PolishParagraphs(article);
+    // Every page the catalogue counts gets its block, a blank one too, so
+    // that each page of the article can be found by its address.
+    const size_t pageCount = std::max<size_t>({article.pages.size(), article.entry->pageCount, 1});
+    for (size_t page = 1; page <= pageCount; ++page) {
+      html += PageStart(address, page);
+      for (size_t k = 0; k < polishText.size(); ++k) {
+        if (polishPages[k] == static_cast<int>(page)) html += ParagraphHtml(polishText[k]);
+      }
+      html += "</div>\n";
+    }
     if (i < translations.size() && !translations[i].paragraphs.empty()) {
       const English& english = translations[i];
-      html += "<details class=\"english\" lang=\"en\">\n<summary>In English: " + EscapeHtml(english.title) +
-              "</summary>\n";
-      for (const auto& paragraph : english.paragraphs) html += ParagraphHtml(paragraph);
+      std::vector<bool> notes = english.notes;
+      notes.resize(english.paragraphs.size(), false);
+      const std::vector<int> englishPages = PagesOfEnglish(polishPages, notes);
+      html += "<details class=\"english\" lang=\"en\" data-title=\"" + EscapeHtml(english.title) +
+              "\">\n<summary>In English: " + EscapeHtml(english.title) + "</summary>\n";
+      for (size_t page = 1; page <= pageCount; ++page) {
+        html += PageStart(address, page);
+        for (size_t k = 0; k < english.paragraphs.size(); ++k) {
+          if (englishPages[k] == static_cast<int>(page)) html += ParagraphHtml(english.paragraphs[k]);
+        }
+        html += "</div>\n";
+      }
       html += "</details>\n";
     }
     html += "</article>\n";

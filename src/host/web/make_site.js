@@ -2,7 +2,7 @@
 // named by their content so a host may keep them for good, each compressed
 // beside itself at gzip's highest level; its page, manifest and service worker;
 // and vorna-0.html, the whole issue in one file that runs from disk.
-//   node make_site.js --module DIR --page page.js --template index.html
+//   node make_site.js --module DIR --page page.js --pane pane.js --template index.html
 //                     --text vorna-0-tekst.html --icons DIR --out SITE
 'use strict';
 const crypto = require('node:crypto');
@@ -11,7 +11,7 @@ const path = require('node:path');
 const zlib = require('node:zlib');
 
 function options() {
-  const wanted = ['module', 'page', 'template', 'text', 'icons', 'out'];
+  const wanted = ['module', 'page', 'pane', 'template', 'text', 'icons', 'out'];
   const o = {};
   const args = process.argv.slice(2);
   for (let i = 0; i < args.length; i += 2) {
@@ -24,7 +24,7 @@ function options() {
 }
 
 function usage() {
-  console.error('usage: node make_site.js --module DIR --page FILE --template FILE --text FILE --icons DIR --out DIR');
+  console.error('usage: node make_site.js --module DIR --page FILE --pane FILE --template FILE --text FILE --icons DIR --out DIR');
   process.exit(2);
 }
 
@@ -55,12 +55,14 @@ const linked = {
   data: read(path.join(o.module, 'vorna.data')),
 };
 const page = read(o.page);
+const pane = read(o.pane);
 const textPage = read(o.text).toString('utf8');
 const template = read(o.template).toString('utf8');
 const icons = ['icon-32.png', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
 
 const names = {
   page: hashedName('page.js', page),
+  pane: hashedName('pane.js', pane),
   js: hashedName('vorna.js', linked.js),
   wasm: hashedName('vorna.wasm', linked.wasm),
   data: hashedName('vorna.data', linked.data),
@@ -99,7 +101,8 @@ const siteHtml = fillTemplate({
     `<details id="issue-text" lang="pl" data-src="${names.text}">\n${summary[0]}\n</details>`,
   SCRIPTS:
     `<script src="${names.page}" data-module="${names.js}" data-wasm="${names.wasm}" ` +
-    `data-data="${names.data}" data-worker="sw.js" data-manifest="manifest.webmanifest"></script>`,
+    `data-data="${names.data}" data-pane="${names.pane}" data-worker="sw.js" ` +
+    `data-manifest="manifest.webmanifest"></script>`,
 });
 
 // The single file: the module's two files as base64 in script elements the
@@ -114,6 +117,7 @@ const singleHtml = fillTemplate({
     `<script type="application/octet-stream" id="vorna-wasm">${linked.wasm.toString('base64')}</script>\n` +
     `<script type="application/octet-stream" id="vorna-data">${linked.data.toString('base64')}</script>\n` +
     `<script>${scriptText(page.toString('utf8'), o.page)}</script>\n` +
+    `<script>${scriptText(pane.toString('utf8'), o.pane)}</script>\n` +
     `<script>${scriptText(linked.js.toString('utf8'), 'vorna.js')}</script>`,
 });
 
@@ -144,6 +148,7 @@ const manifest = JSON.stringify(
 const files = {
   'index.html': Buffer.from(siteHtml),
   [names.page]: page,
+  [names.pane]: pane,
   [names.js]: linked.js,
   [names.wasm]: linked.wasm,
   [names.data]: linked.data,
@@ -161,7 +166,7 @@ function fillWorker(source) {
   const parts = {
     VERSION: JSON.stringify(version),
     FILES: JSON.stringify(kept),
-    CHECK: JSON.stringify([names.page, names.js, names.wasm, names.data]),
+    CHECK: JSON.stringify([names.page, names.pane, names.js, names.wasm, names.data]),
   };
   for (const [key, value] of Object.entries(parts)) {
     if (!source.includes(`@${key}@`)) fail(`sw.js has no @${key}@`);

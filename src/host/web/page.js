@@ -420,6 +420,16 @@
       });
   }
 
+  // The reading pane's script, after the first frame like the manifest: it
+  // takes nothing from the start. The single file has it inline.
+  function loadPane() {
+    if (!files.pane) return;
+    var script = document.createElement('script');
+    script.src = files.pane;
+    script.async = true;
+    document.body.appendChild(script);
+  }
+
   window.Module = {
     canvas: screen,
     locateFile: function (path) {
@@ -444,6 +454,7 @@
         if (state.frames === 0) {
           state.firstFrameAt = now;
           setTimeout(keepForOffline, 0);
+          setTimeout(loadPane, 0);
         }
         if (state.keyAt && !state.frameAfterKey) state.frameAfterKey = now;
         state.lastFrameAt = now;
