@@ -54,6 +54,14 @@ TEST_F(ScreenGuideTest, JsonCarriesTheScreenAndEveryHotSpot) {
       << menu;
 }
 
+TEST_F(ScreenGuideTest, OnlyTheCreditsPictureNamesWhoMadeTheIssue) {
+  shell::DescribeCreditsPicture();
+  EXPECT_NE(host::ScreenJson(View()).find(R"("credits":{"code":"ZGRZYT","graphics":"KRESKA","group":"ISKRA"})"),
+            std::string::npos);
+  shell::DescribeMainMenu();
+  EXPECT_EQ(host::ScreenJson(View()).find("credits\":{"), std::string::npos);
+}
+
 TEST_F(ScreenGuideTest, LabelsAreEscapedAsJsonStrings) {
   shell::ScreenView view;
   view.kind = shell::ScreenKind::kMainMenu;

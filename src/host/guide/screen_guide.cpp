@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "shell/catalogue.h"
+#include "shell/credits.h"
 
 namespace host {
 
@@ -118,6 +119,16 @@ std::string ScreenJson(const shell::ScreenView& view) {
   AppendString(out, PlaceOf(view));
   out += ",\"title\":";
   AppendString(out, TitleOf(view));
+  if (view.kind == shell::ScreenKind::kCreditsPicture) {
+    // What the credits picture says, for a reader who cannot see it.
+    out += ",\"credits\":{\"code\":";
+    AppendString(out, shell::kCoderNick);
+    out += ",\"graphics\":";
+    AppendString(out, shell::kArtistNick);
+    out += ",\"group\":";
+    AppendString(out, shell::kGroupName);
+    out += '}';
+  }
   out += ",\"hotSpots\":[";
   for (size_t i = 0; i < view.hotSpots.size(); ++i) {
     const shell::HotSpotView& h = view.hotSpots[i];

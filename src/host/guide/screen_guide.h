@@ -21,6 +21,7 @@ std::string TitleOf(const shell::ScreenView& view);
 // {"serial":7,"kind":"page","section":2,"article":4,"page":3,"pages":3,
 //  "place":"2-4/3","title":"...","hotSpots":[{"x0":244,"x1":274,"y0":180,
 //  "y1":193,"action":"prev","target":0,"label":"poprzednia strona"},...]}
+// The credits picture adds "credits":{"code":..,"graphics":..,"group":..}.
 // Kinds: none, title, main, section, page, credits, leaving. Actions: start,
 // section, article, credits, close, prev, next, sectionMenu, mainMenu, exit.
 std::string ScreenJson(const shell::ScreenView& view);

@@ -86,11 +86,18 @@
     };
   }
 
-  // A menu's entries: its hot spots' labels in reading order, each once.
-  function entries(screen, inEnglish) {
+  // A nickname as a name: ZGRZYT is Zgrzyt.
+  function nick(name) {
+    return name.charAt(0) + name.slice(1).toLowerCase();
+  }
+
+  // A menu's entries (its hot spots' labels in reading order, each once):
+  // those that open a section or an article, or the other ways on.
+  function entries(screen, inEnglish, opening) {
     var list = document.createElement('ul');
     var seen = {};
     screen.hotSpots.forEach(function (spot) {
+      if ((spot.action === 'section' || spot.action === 'article') !== opening) return;
       if (seen[spot.label]) return;
       seen[spot.label] = true;
       var item = element('li', spot.label);
@@ -123,12 +130,14 @@
       case 'main':
         return [element('h3', say('Menu główne', 'Main menu')),
                 paragraph(say('Działy numeru:', 'The sections of the issue (their names are Polish):')),
-                entries(screen, inEnglish)];
+                entries(screen, inEnglish, true),
+                paragraph(say('Poza tym:', 'Also:')), entries(screen, inEnglish, false)];
       case 'section': {
         var name = screen.title.replace(/^VORNA #0 – /, '');
         var heading = element('h3', say('Dział: ', 'Section: '));
         heading.appendChild(element('span', name, inEnglish ? 'pl' : ''));
-        return [heading, paragraph(say('Artykuły:', 'Articles:')), entries(screen, inEnglish)];
+        return [heading, paragraph(say('Artykuły:', 'Articles:')), entries(screen, inEnglish, true),
+                paragraph(say('Poza tym:', 'Also:')), entries(screen, inEnglish, false)];
       }
       case 'page': {
         var t = titles(screen);
@@ -145,8 +154,10 @@
       }
       case 'credits':
         return [element('h3', say('Autorzy numeru', 'Who made the issue')),
-                paragraph(say('Kod: Zgrzyt. Grafika: Kreska. Wydanie grupy Iskra.',
-                              'Code: Zgrzyt. Graphics: Kreska. Published by the group Iskra.')),
+                paragraph(say('Kod: ' + nick(screen.credits.code) + '. Grafika: ' + nick(screen.credits.graphics) +
+                                  '. Wydanie grupy ' + nick(screen.credits.group) + '.',
+                              'Code: ' + nick(screen.credits.code) + '. Graphics: ' + nick(screen.credits.graphics) +
+                                  '. Published by the group ' + nick(screen.credits.group) + '.')),
                 paragraph(say('Kliknięcie zamyka obrazek.', 'A click closes the picture.'))];
       case 'leaving':
         return [element('h3', say('Wyjście', 'Leaving')),
