@@ -112,6 +112,11 @@ for (const engine of engines.chosen()) {
         await page.waitFor(() => location.hash === '#2');
         assert.deepEqual(await page.evaluate(where), { hash: '#2', title: 'VORNA #0 – Kącik kodera', place: '2' });
       }
+
+      // Leaving: no place is shown, and a new start would be at the title.
+      await page.evaluate(clickOn, 'exit');
+      await page.waitFor(() => window.vorna.status >= 0, null, 20000);
+      assert.deepEqual(await page.evaluate(() => [location.hash, document.title]), ['', 'VORNA #0']);
     } finally {
       await page.close();
       server.close();

@@ -79,7 +79,7 @@
     return location.pathname + location.search + (place ? '#' + place : '');
   }
   function openAddress() {
-    if (!input) return;
+    if (!input || !state.running) return;
     var place = hashPlace();
     var shown = state.screen ? state.screen.place : '';
     if (place === shown || place === goingTo) return;
@@ -102,6 +102,12 @@
       }
     }
     travelled = false;
+    goingTo = '';
+  }
+  // The magazine has ended: no place is shown, and a new start is the title's.
+  function leavePlace() {
+    document.title = 'VORNA #0';
+    history.replaceState(history.state, '', addressOf(''));
     goingTo = '';
   }
   window.addEventListener('vorna-screen', followScreen);
@@ -320,6 +326,7 @@
       ended: function (status) {
         state.running = false;
         state.status = status;
+        leavePlace();
         screen.hidden = true;
         endPanel.hidden = false;
         again.focus();
