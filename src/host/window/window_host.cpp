@@ -117,13 +117,14 @@ void ReleaseLostWindow(SDL_Window* window) {
 
 // SDL sets an X window's title through the character locale, which this
 // program leaves at "C": the window manager's UTF-8 name would keep the first
-// title and WM_NAME would get the UTF-8 bytes as Latin-1. Both are set here
-// from the UTF-8 title, WM_NAME with '?' for letters outside Latin-1.
-void SetX11Title(SDL_Window* window, const std::string& utf8) {
+// title, WM_NAME would get the UTF-8 bytes as Latin-1, and Xlib would leak
+// the failed conversion. On X11 both are set here instead, from the UTF-8
+// title, WM_NAME with '?' for letters outside Latin-1. False elsewhere.
+bool SetX11Title(SDL_Window* window, const std::string& utf8) {
 #ifdef VORNA_HAVE_X11
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
   Display* display = info.info.x11.display;
   std::string latin1;
   for (size_t i = 0; i < utf8.size();) {
@@ -141,9 +142,11 @@ void SetX11Title(SDL_Window* window, const std::string& utf8) {
   XChangeProperty(display, info.info.x11.window, XA_WM_NAME, XA_STRING, 8, PropModeReplace, bytes(latin1),
                   static_cast<int>(latin1.size()));
   XFlush(display);
+  return true;
 #else
   (void)window;
   (void)utf8;
+  return false;
 #endif
 }
 
@@ -691,8 +694,7 @@ void WindowHost::Impl::SetTitle(const std::string& text, pc::Nanos lasting) {
 void WindowHost::Impl::ShowTitle() {
   if (window == nullptr || windowGone) return;
   const std::string title = titleNote.empty() ? placeTitle : placeTitle + " (" + titleNote + ")";
-  SDL_SetWindowTitle(window, title.c_str());
-  SetX11Title(window, title);
+  if (!SetX11Title(window, title)) SDL_SetWindowTitle(window, title.c_str());
 }
 
 void WindowHost::Impl::FollowPlace() {
