@@ -717,10 +717,14 @@ void WindowHost::Impl::TravelPump(pc::FrontPanel& panel) {
       case TravelInput::Kind::kButtons: panel.Buttons(static_cast<uint16_t>(in.a)); break;
     }
   }
-  // The reader's own input waits for the arrival; closing the window does not.
+  // The reader's own input waits for the arrival; closing the window does
+  // not. Nothing is held by the reader to let go of on a focus change, and
+  // the journey's own press must stay down.
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
-    if (e.type == SDL_QUIT || e.type == SDL_WINDOWEVENT) HandleEvent(panel, e);
+    if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event != SDL_WINDOWEVENT_FOCUS_LOST)) {
+      HandleEvent(panel, e);
+    }
   }
   if (!travelInput.empty()) return;
   std::vector<TravelInput> next;
