@@ -30,8 +30,10 @@ const option kOptions[] = {
     {"fullscreen", no_argument, nullptr, 'f'},
     {"help", no_argument, nullptr, 'h'},
     {"integer", no_argument, nullptr, 'i'},
+    {"list", no_argument, nullptr, 'l'},
     {"no-fullscreen", no_argument, nullptr, 'F'},
     {"no-integer", no_argument, nullptr, 'I'},
+    {"open", required_argument, nullptr, 'o'},
     {"shots", required_argument, nullptr, 's'},
     {"verbose", no_argument, nullptr, 'b'},
     {"version", no_argument, nullptr, 'V'},
@@ -115,7 +117,7 @@ Expected FromGetopt(const std::vector<std::string>& words) {
 
   Expected want;
   CommandLine& cl = want.cl;
-  bool help = false, version = false;
+  bool help = false, version = false, list = false;
   auto valueFault = [&](std::string start) {
     cl.action = Action::Error;
     want.errorStart = "vorna: " + std::move(start);
@@ -170,6 +172,12 @@ Expected FromGetopt(const std::vector<std::string>& words) {
       case 'V':
         version = true;
         break;
+      case 'l':
+        list = true;
+        break;
+      case 'o':
+        cl.open = optarg;
+        break;
       case 's':
         if (*optarg == '\0') {
           valueFault("the screenshot folder's name is empty");
@@ -205,6 +213,8 @@ Expected FromGetopt(const std::vector<std::string>& words) {
     cl.action = Action::Help;
   } else if (version) {
     cl.action = Action::Version;
+  } else if (list) {
+    cl.action = Action::List;
   }
   return want;
 }
@@ -258,6 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (g.fullscreen != w.fullscreen || g.integer != w.integer || g.verbose != w.verbose)
     Fail("the wrong switches", words);
+  if (got.open != want.cl.open) Fail("the wrong place to open at", words);
   if (g.shotsDir != w.shotsDir)
     Fail("screenshot folder '" + g.shotsDir + "', not '" + w.shotsDir + "'", words);
   return 0;

@@ -57,6 +57,30 @@ a b|vorna: more than one folder: 'a' and 'b'
 -v|vorna: invalid option -- 'v'
 CASES
 
+# --list: every place of the issue, a line each, with neither files nor a display.
+run --list
+[[ $status -eq 0 && -z $err ]] || fail "--list: status $status, '$err'"
+[[ $(wc -l <<<"$out") -eq 25 ]] || fail "--list: not 25 lines: $out"
+[[ ${out%%$'\n'*} == "menu "* && $out == *$'\n2-4  3 pages    Programowanie VGA\n'* && $out == *$'\n2               Kącik kodera\n'* ]] ||
+  fail "--list: $out"
+
+# A place that is not in the issue: one line naming it, status 2, before any
+# folder is looked for (this one has no files).
+while IFS='|' read -r arg line; do
+  run --open="$arg"
+  [[ $status -eq 2 && -z $out && $err == "$line" ]] || fail "--open=$arg: status $status, '$err'"
+done <<'CASES'
+2-5|vorna: no place '2-5' in the issue (vorna --list names them)
+2-4:4|vorna: no place '2-4:4' in the issue (vorna --list names them)
+2-4/3|vorna: no place '2-4/3' in the issue (vorna --list names them)
+7|vorna: no place '7' in the issue (vorna --list names them)
+|vorna: no place '' in the issue (vorna --list names them)
+2 4|vorna: no place '2 4' in the issue (vorna --list names them)
+CASES
+run --open=$'1\e[31m'
+[[ $status -eq 2 && $err == "vorna: no place '1'\$'\\033''[31m' in the issue (vorna --list names them)" ]] ||
+  fail "--open with an escape: status $status, '$err'"
+
 # Control characters come back quoted, never raw on the terminal.
 run --window=$'640x480\n\e[31mRED'
 [[ $status -eq 2 ]] || fail "control characters: status $status"

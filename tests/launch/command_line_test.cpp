@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ TEST(CommandLineTest, ReadsEveryOptionInEachSpelling) {
       {{"--shots=p", "--integer", "x", "--fullscreen"}, Action::Run, "x", 0, 0, true, true, "p"},
       {{"--", "--help"}, Action::Run, "--help", 0, 0, false, false, ""},  // an operand after --
       {{"-"}, Action::Run, "-", 0, 0, false, false, ""},
+      {{"--list"}, Action::List, "", 0, 0, false, false, ""},
+      {{"--li", "--fullscreen"}, Action::List, "", 0, 0, true, false, ""},
+      {{"--list", "--version"}, Action::Version, "", 0, 0, false, false, ""},
+      {{"--help", "--list"}, Action::Help, "", 0, 0, false, false, ""},
       {{"--help"}, Action::Help, "", 0, 0, false, false, ""},
       {{"--h"}, Action::Help, "", 0, 0, false, false, ""},
       {{"--version"}, Action::Version, "", 0, 0, false, false, ""},
@@ -145,13 +150,17 @@ TEST(CommandLineTest, NamesTheFaultInOneLine) {
       // An empty name is a prefix of every option.
       {{"--=x"},
        "vorna: option '--=x' is ambiguous; possibilities: '--dir' '--fullscreen' '--help' "
-       "'--integer' '--no-fullscreen' '--no-integer' '--shots' '--verbose' '--version' '--window'"},
+       "'--integer' '--list' '--no-fullscreen' '--no-integer' '--open' '--shots' '--verbose' '--version' "
+       "'--window'"},
       {{"--="},
        "vorna: option '--=' is ambiguous; possibilities: '--dir' '--fullscreen' '--help' "
-       "'--integer' '--no-fullscreen' '--no-integer' '--shots' '--verbose' '--version' '--window'"},
+       "'--integer' '--list' '--no-fullscreen' '--no-integer' '--open' '--shots' '--verbose' '--version' "
+       "'--window'"},
       {{"--dir"}, "vorna: option '--dir' requires an argument"},
       {{"--wind"}, "vorna: option '--window' requires an argument"},
       {{"--shots"}, "vorna: option '--shots' requires an argument"},
+      {{"--open"}, "vorna: option '--open' requires an argument"},
+      {{"--list=2"}, "vorna: option '--list' doesn't allow an argument"},
       {{"--fullscreen=yes"}, "vorna: option '--fullscreen' doesn't allow an argument"},
       {{"--help=me"}, "vorna: option '--help' doesn't allow an argument"},
       {{"a", "b"}, "vorna: more than one folder: 'a' and 'b'"},
@@ -184,6 +193,27 @@ TEST(CommandLineTest, NamesTheFaultInOneLine) {
   }
 }
 
+TEST(CommandLineTest, OpenKeepsThePlaceAsGivenTheLastOneWinning) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::optional<std::string> open;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt},
+      {{"--open", "2-4:3"}, "2-4:3"},
+      {{"--open=2"}, "2"},
+      {{"--op", "menu", "data"}, "menu"},
+      {{"--open="}, ""},  // checked against the issue when the run starts
+      {{"--open=9-9", "--open=2-4"}, "2-4"},
+      {{"--open", "--fullscreen"}, "--fullscreen"},  // a value, as getopt_long takes it
+  };
+  for (const Case& c : cases) {
+    const CommandLine cl = Parse(c.args);
+    EXPECT_EQ(cl.action, Action::Run);
+    EXPECT_EQ(cl.open, c.open) << (c.args.empty() ? "" : c.args.back());
+  }
+}
+
 TEST(CommandLineTest, RefusesWindowSizesThatAreNotTwoWholeNumbers) {
   for (std::string_view size :
        {"", "x", "640", "640x", "x480", "0x480", "640x0", "-640x480", "640x-480", "+640x480",
@@ -203,6 +233,7 @@ TEST(CommandLineTest, HelpNamesEveryOptionAndHostKeyAndVersionNamesTheProgram) {
   EXPECT_TRUE(usage.starts_with("Usage: vorna [OPTION]... [FOLDER]\n"));
   for (const char* option : {"--dir", "--fullscreen", "--no-fullscreen", "--window", "--integer",
                              "--no-integer", "--shots", "--verbose", "-h, --help", "-V, --version",
+                             "--open=PLACE", "--list",
                              "vorna/vorna.conf"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }

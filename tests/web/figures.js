@@ -4,6 +4,7 @@
 //   single_file_bytes              vorna-0.html gzipped at the highest level
 //   web_start_ms                   page load to the title's first frame on the canvas, in Chromium
 //   web_start_ms_firefox, web_start_ms_webkit   the same in Firefox ESR and WebKitGTK, where they are installed
+//   deeplink_ms, deeplink_ms_firefox, deeplink_ms_webkit   page load of #2-4/3 to that page on the canvas, per engine
 //   web_idle_cpu_menu              the renderer's busy time per second while the main menu waits (10 s)
 //   web_keypress_to_frame_frames   Right down to the next page on the canvas, in 70 Hz frames
 //   keyboard_only_articles         articles of the 20 read to their last page with keys alone (Tab to
@@ -65,6 +66,8 @@ async function keyboardOnly(engine, url) {
   } finally {
     await page.close();
   }
+}
+
 async function axeViolations(url) {
   let count = 0;
   for (const engine of ['chromium', 'firefox', 'webkit'].filter(engines.available)) {
@@ -78,6 +81,21 @@ async function axeViolations(url) {
     }
   }
   return count;
+}
+
+// Load of an address with a place to that place's first frame: nothing of the
+// way there is drawn, so it is the first frame, once the screen is 2-4/3.
+async function deeplinkMs(engine, url) {
+  const page = await engines.open(engine);
+  try {
+    await page.goto(`${url}#2-4/3`);
+    await page.waitFor(() => window.vorna && window.vorna.screen && window.vorna.screen.place === '2-4/3', null, 20000);
+    const [frames, at] = await page.evaluate(() => [window.vorna.frames, window.vorna.firstFrameAt]);
+    if (frames < 1) throw new Error(`${engine}: 2-4/3 reached with no frame drawn`);
+    return at;
+  } finally {
+    await page.close();
+  }
 }
 
 (async () => {
@@ -103,6 +121,11 @@ async function axeViolations(url) {
     console.log(`ratio single_file_bytes ${zlib.gzipSync(single, { level: 9 }).length}`);
     for (const engine of ['firefox', 'webkit']) {
       if (engines.available(engine)) console.log(`ratio web_start_ms_${engine} ${(await startMs(engine, url)).toFixed(1)}`);
+    }
+    for (const engine of ['chromium', 'firefox', 'webkit']) {
+      if (!engines.available(engine)) continue;
+      const name = engine === 'chromium' ? 'deeplink_ms' : `deeplink_ms_${engine}`;
+      console.log(`ratio ${name} ${(await deeplinkMs(engine, url)).toFixed(1)}`);
     }
     for (const engine of ['chromium', 'firefox', 'webkit']) {
       if (!engines.available(engine)) continue;

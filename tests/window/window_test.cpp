@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/common/dac_colour.h"
 #include "host/common/screen_geometry.h"
 #include "tests/window/x_session.h"
 
@@ -341,6 +342,105 @@ TEST_F(QuickInputWindowTest, EveryClickOnABulletAndEveryKeyInAnArticleIsSeen) {
   display->Xdotool({"keyup", "Escape"});
   ASSERT_TRUE(status) << Log();
   EXPECT_EQ(*status, 0);
+}
+
+// --- Starting at a place: --open travels there with the window black, and
+// the title names the place
+
+struct OpenCase {
+  const char* place;
+  const char* title;
+  const char* script;  // vorna-replay's way to the same screen, ending in "shot here"
+};
+
+// vorna-replay's screen memory and colours of a shot, as RGB of 320 x 200.
+std::vector<xtest::Rgb> ReplayPicture(const std::filesystem::path& scratch, const std::string& script) {
+  const std::filesystem::path file = scratch / "way.txt";
+  if (std::FILE* f = std::fopen(file.c_str(), "wb"); f != nullptr) {
+    std::fputs(script.c_str(), f);
+    std::fclose(f);
+  }
+  xtest::Child replay({VORNA_REPLAY, "--dir", VORNA_RUN_DIR, "--out", scratch.string(), file.string()}, {},
+                      scratch.string(), "");
+  if (!replay.WaitFor(60s)) return {};
+  std::FILE* f = std::fopen((scratch / "here.raw").c_str(), "rb");
+  if (f == nullptr) return {};
+  std::vector<uint8_t> raw(64000 + 768);
+  const size_t got = std::fread(raw.data(), 1, raw.size(), f);
+  std::fclose(f);
+  if (got != raw.size()) return {};
+  std::vector<xtest::Rgb> rgb;
+  for (size_t i = 0; i < 64000; ++i) {
+    const uint8_t* c = &raw[64000 + raw[i] * 3u];
+    rgb.push_back({host::Widen(c[0]), host::Widen(c[1]), host::Widen(c[2])});
+  }
+  return rgb;
+}
+
+TEST_F(WindowTest, OpenStartsAtThePlaceWithoutShowingTheWayThere) {
+  const OpenCase cases[] = {
+      {"2-4:3", "VORNA #0 – Programowanie VGA (3/3)",
+       "wait 3\ntap Space\nwait 255\nmove 236 82\nwait 1\nclick 236 82\nwait 20\nmove 236 102\nwait 1\n"
+       "click 236 102\nwait 20\ntap Right\nwait 20\ntap Right\nwait 20\nshot here\n"},
+      {"2", "VORNA #0 – Kącik kodera", "wait 3\ntap Space\nwait 255\nmove 236 82\nwait 1\nclick 236 82\nwait 20\nshot here\n"},
+  };
+  for (const OpenCase& c : cases) {
+    SCOPED_TRACE(c.place);
+    const std::vector<xtest::Rgb> want = ReplayPicture(scratch, c.script);
+    ASSERT_EQ(want.size(), 64000u) << "no picture from vorna-replay";
+
+    program = xtest::Child({VORNA_BINARY, "--open", c.place, "--integer"},
+                           {"DISPLAY=" + display->Name(), "SDL_VIDEODRIVER=x11", StateHome(), "VORNA_TRACE_FRAMES=1"},
+                           VORNA_RUN_DIR, (scratch / "vorna.log").string());
+    std::string window, title;
+    ASSERT_TRUE(Eventually(
+        [&] {
+          const auto out = display->Xdotool({"search", "--onlyvisible", "--pid", std::to_string(program.Pid())});
+          if (!out || out->empty()) return false;
+          window = out->substr(0, out->find('\n'));
+          const auto name = display->Xdotool({"getwindowname", window});
+          title = name ? name->substr(0, name->find('\n')) : "";
+          return title == c.title;
+        },
+        30s))
+        << "the title is '" << title << "'; the program said: " << Log();
+    const auto win = display->WindowGeometry(window);
+    ASSERT_TRUE(win);
+    const Box b = host::IntegerBox(win->width, win->height);
+    // Every picture pixel's middle as vorna-replay has it, but for the arrow
+    // where the last click left the pointer.
+    int wrong = 0, left = 320, right = -1, top = 200, bottom = -1;
+    ASSERT_TRUE(Eventually(
+        [&] {
+          const auto shot = Shoot();
+          if (!shot) return false;
+          wrong = 0, left = 320, right = -1, top = 200, bottom = -1;
+          for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 320; ++x) {
+              const xtest::Rgb got = shot->At(win->x + b.x + (2 * x + 1) * b.w / 640, win->y + b.y + (2 * y + 1) * b.h / 400);
+              const xtest::Rgb& w = want[static_cast<size_t>(y * 320 + x)];
+              if (got.r == w.r && got.g == w.g && got.b == w.b) continue;
+              ++wrong;
+              left = std::min(left, x), right = std::max(right, x);
+              top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+          }
+          return right - left < 16 && bottom - top < 16;
+        },
+        10s))
+        << wrong << " pixels differ from vorna-replay's, in " << left << ".." << right << " x " << top << ".."
+        << bottom;
+    // Nothing of the way was drawn: the first frame shown is the place's.
+    const std::string log = Log();
+    const size_t first = log.find("vorna-frame ");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(" blank", first), std::string::npos) << "a black frame of a fade was drawn: " << log;
+    EXPECT_LE(std::count(log.begin(), log.end(), '\n'), 3) << "frames before the place's: " << log;
+    ASSERT_TRUE(display->Xdotool({"key", "Escape"}));
+    const auto status = program.WaitFor(30s);
+    ASSERT_TRUE(status) << Log();
+    EXPECT_EQ(*status, 0);
+  }
 }
 
 }  // namespace

@@ -2,10 +2,11 @@
 # The web edition's figures, one "ratio NAME VALUE" line each, measured in
 # headless Chromium against the built site (default build-web/site):
 # web_bytes, web_repeat_bytes, single_file_bytes, web_start_ms (Chromium) and
-# web_start_ms_firefox and _webkit where they are installed, web_idle_cpu_menu,
-# web_keypress_to_frame_frames, keyboard_only_articles (and _firefox, _webkit:
-# articles of the 20 read to their last page with keys alone), axe_violations
-# (in every engine here).
+# web_start_ms_firefox and _webkit where they are installed, deeplink_ms (load
+# of #2-4/3 to that page on the canvas) and deeplink_ms_firefox and _webkit,
+# web_idle_cpu_menu, web_keypress_to_frame_frames, keyboard_only_articles (and
+# _firefox, _webkit: articles of the 20 read to their last page with keys
+# alone), axe_violations (in every engine here).
 # Needs `npm ci` in tests/web.
 set -euo pipefail
 cd "$(dirname "$0")/../.."

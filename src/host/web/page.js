@@ -64,6 +64,60 @@
     window.dispatchEvent(new CustomEvent('vorna-screen', { detail: state.screen }));
   }
 
+  // Links to a place. The address follows the reader (#2-4/3 on page 3 of
+  // article 2-4, #2 in section 2's menu, no hash on the title), a new entry
+  // of the history for each of the reader's own moves; an address the reader
+  // opens, types or goes Back to brings the program there as a reader would
+  // (host/guide's travel), and the arrival replaces the entry it came for.
+  // A hash that names no place is put back to the place shown.
+  var travelled = true;  // the next screen is the end of a journey or the start
+  var goingTo = '';  // the place of the journey under way
+  function hashPlace() {
+    try {
+      return decodeURIComponent(location.hash.slice(1));
+    } catch (e) {
+      return location.hash.slice(1);
+    }
+  }
+  function addressOf(place) {
+    return location.pathname + location.search + (place ? '#' + place : '');
+  }
+  function openAddress() {
+    if (!input || !state.running) return;
+    var place = hashPlace();
+    var shown = state.screen ? state.screen.place : '';
+    if (place === shown || place === goingTo) return;
+    if (place && input.open(place)) {
+      travelled = true;
+      goingTo = place;
+    } else {
+      history.replaceState(history.state, '', addressOf(shown));
+    }
+  }
+  function followScreen(e) {
+    var screen = e.detail;
+    if (screen.kind === 'none') return;
+    document.title = screen.title;
+    if (addressOf(screen.place) !== location.pathname + location.search + location.hash) {
+      if (travelled) {
+        history.replaceState(history.state, '', addressOf(screen.place));
+      } else {
+        history.pushState(null, '', addressOf(screen.place));
+      }
+    }
+    travelled = false;
+    goingTo = '';
+  }
+  // The magazine has ended: no place is shown, and a new start is the title's.
+  function leavePlace() {
+    document.title = 'VORNA #0';
+    history.replaceState(history.state, '', addressOf(''));
+    goingTo = '';
+  }
+  window.addEventListener('vorna-screen', followScreen);
+  window.addEventListener('hashchange', openAddress);
+  window.addEventListener('popstate', openAddress);
+
   function draw() {
     stepContext.imageSmoothingEnabled = false;
     stepContext.drawImage(picture, 0, 0, step.width, step.height);
@@ -489,10 +543,14 @@
         state.screen = null;
         screenSerial = -1;
         layout();
+        travelled = true;
+        goingTo = '';
+        if (hashPlace()) openAddress();
       },
       ended: function (status) {
         state.running = false;
         state.status = status;
+        leavePlace();
         screen.hidden = true;
         endPanel.hidden = false;
         stage.classList.add('ended');

@@ -58,6 +58,12 @@ mergeInto(LibraryManager.library, {
         pointer: function (x, y, buttons) { _vorna_pointer(x, y, buttons); },
         click: function (x, y) { _vorna_click(x, y); },
         releaseAll: function () { _vorna_release_all(); },
+        open: function (place) {
+          var buffer = _vorna_place_name();
+          HEAPU8[buffer + 15] = 0;
+          stringToUTF8(String(place).slice(0, 15), buffer, 16);
+          return _vorna_open() === 1;
+        },
         screenSerial: function () { return _vorna_screen_serial(); },
         screen: function () { return JSON.parse(UTF8ToString(_vorna_screen())); },
         fit: function (w, h) {

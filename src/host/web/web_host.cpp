@@ -9,6 +9,7 @@
 
 #include "host/common/scan_codes.h"
 #include "host/web/dom_keys.h"
+#include "shell/screen_view.h"
 
 // The page's side (vorna_library.js).
 extern "C" {
@@ -34,6 +35,8 @@ constexpr double kLongestStepMs = 100;
 WebHost::WebHost(std::string folder) : PosixHost(PosixFolder(std::move(folder)), PosixText(1, false)) {}
 
 pc::Nanos WebHost::Now() {
+  // Travelling, the clock moves only as the machine sleeps.
+  if (travel_.Going()) return travelNow_;
   const double real = emscripten_get_now();
   if (lastRealMs_ >= 0) clockMs_ += std::clamp(real - lastRealMs_, 0.0, kLongestStepMs);
   lastRealMs_ = real;
@@ -43,6 +46,36 @@ pc::Nanos WebHost::Now() {
 void WebHost::Queue(Input input) {
   queue_.push_back(input);
   vorna_js_wake();
+}
+
+bool WebHost::Open(std::string_view place) {
+  const auto target = ParseHashPlace(place);
+  if (!target) return false;
+  // Whatever the reader held goes first; what the journey does is its own.
+  ReleaseAll();
+  if (!travel_.Going()) travelNow_ = Now();
+  travel_ = Travel(*target);
+  vorna_js_wake();
+  return true;
+}
+
+void WebHost::TravelPump(pc::FrontPanel& panel) {
+  if (!queue_.empty()) return;
+  std::vector<TravelInput> next;
+  travel_.Look(shell::ShownScreen(), Now(), next);
+  for (const TravelInput& in : next) {
+    const auto kind = in.kind == TravelInput::Kind::kKey    ? Input::Kind::kByte
+                      : in.kind == TravelInput::Kind::kMove ? Input::Kind::kMove
+                                                            : Input::Kind::kButtons;
+    queue_.push_back({kind, in.a, in.b, in.due});
+  }
+  if (travel_.Going()) return;
+  // Real time again, from where the journey's clock stopped; the arrived
+  // screen goes on the canvas at once.
+  queue_.clear();
+  clockMs_ = static_cast<double>(travelNow_) / 1e6 + 1e-6;  // never behind the journey's clock
+  lastRealMs_ = emscripten_get_now();
+  Frame(panel);
 }
 
 void WebHost::Pump(pc::FrontPanel& panel) {
@@ -56,9 +89,17 @@ void WebHost::Pump(pc::FrontPanel& panel) {
       case Input::Kind::kButtons: panel.Buttons(static_cast<uint16_t>(in.a)); break;
     }
   }
+  if (travel_.Going()) TravelPump(panel);
 }
 
 void WebHost::Sleep(pc::FrontPanel&, pc::Nanos deadline) {
+  if (travel_.Going()) {
+    // No waiting on the way: the clock goes on to the deadline, or to the
+    // journey's next input.
+    if (!queue_.empty()) deadline = std::min(deadline, queue_.front().due);
+    travelNow_ = std::max(travelNow_, deadline);
+    return;
+  }
   const pc::Nanos now = Now();
   if (!queue_.empty()) {
     if (queue_.front().due <= now) return;
@@ -71,12 +112,15 @@ void WebHost::Sleep(pc::FrontPanel&, pc::Nanos deadline) {
 }
 
 void WebHost::Begin() {
+  travel_ = Travel();
   ReleaseAll();
   queue_.clear();
   frames_.Forget();
 }
 
 void WebHost::Frame(pc::FrontPanel& panel) {
+  // Nothing of the way to a place is shown.
+  if (travel_.Going()) return;
   // The same test as the window's: an unchanged screen costs one comparison.
   if (!frames_.Update(panel)) return;
   const FramePixels& shown = frames_.Shown();
@@ -91,6 +135,8 @@ void WebHost::Frame(pc::FrontPanel& panel) {
 }
 
 bool WebHost::ScreenShown(const pc::FrontPanel& panel) {
+  // On the way every frame counts: the machine's clock is the journey's.
+  if (travel_.Going()) return false;
   const bool shown = frames_.Current(panel);
   // Asked only by a poll that waits for input: the page's tests wait for this.
   if (shown) vorna_js_idle();
@@ -113,6 +159,7 @@ void WebHost::ReportRunError(std::string_view line) {
 
 WebHost::KeyAnswer WebHost::Key(int usage, bool down, bool repeat, HostKeys::Mods mods) {
   if (!KeyByUsbUsage(usage)) return KeyAnswer::kIgnored;
+  if (travel_.Going()) return KeyAnswer::kTaken;  // the way there is the journey's
   // The window's own keys, held back the same way: Alt+Enter is the page's
   // full screen; the capture keys have nothing to keep in a page.
   std::vector<KeyPass> pass;
@@ -130,6 +177,7 @@ WebHost::KeyAnswer WebHost::Key(int usage, bool down, bool repeat, HostKeys::Mod
 }
 
 void WebHost::ReleaseAll() {
+  if (travel_.Going()) return;
   for (uint8_t b : held_.ReleaseAll()) Queue({Input::Kind::kByte, b, 0, 0});
   hostKeys_.Reset();
   if (buttons_ != 0) {
@@ -139,6 +187,7 @@ void WebHost::ReleaseAll() {
 }
 
 void WebHost::Pointer(double x, double y, int buttons) {
+  if (travel_.Going()) return;
   // The motion first, then the buttons: the program sees where a press was.
   // Only when the reader's pointer moved: after the program's own MouseMoveTo
   // the arrow stays where the program put it, and a press where the pointer

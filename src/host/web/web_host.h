@@ -13,6 +13,7 @@
 #include "host/common/posix_host.h"
 #include "host/common/scan_codes.h"
 #include "host/common/screen_geometry.h"
+#include "host/guide/travel.h"
 #include "pc/front_panel.h"
 
 namespace host {
@@ -33,6 +34,11 @@ class WebHost : public PosixHost {
 
   // A new run begins: nothing held, the next frame drawn whatever it shows.
   void Begin();
+
+  // Takes the reader to a place named as the address names it ("2-4/3",
+  // "2", "menu"), as a reader would go, on virtual time and with nothing
+  // drawn until the arrival. False for a name that is no place of the issue.
+  bool Open(std::string_view place);
 
   // What the page reports. Key: by its place's USB usage, with the modifiers
   // down; the answer says whether the program takes the key, and whether it
@@ -58,6 +64,8 @@ class WebHost : public PosixHost {
     pc::Nanos due;  // not handed over before this time
   };
   void Queue(Input input);
+  // While travelling: the journey's next input, the arrival.
+  void TravelPump(pc::FrontPanel& panel);
 
   // The clock: performance.now(), but a stall (a hidden tab, a busy page)
   // counts as one short step, so the machine resumes where it stopped
@@ -66,6 +74,8 @@ class WebHost : public PosixHost {
   double clockMs_ = 0;
 
   std::deque<Input> queue_;
+  Travel travel_;  // the reader's own input waits while it goes
+  pc::Nanos travelNow_ = 0;  // the clock while travelling
   HeldKeys held_;
   HostKeys hostKeys_;
   int buttons_ = 0;

@@ -30,6 +30,7 @@ WebHost& PageHost() {
 namespace {
 
 char keyCode[32];
+char placeName[16];
 
 }  // namespace
 
@@ -52,6 +53,15 @@ EMSCRIPTEN_KEEPALIVE void vorna_pointer(double x, double y, int buttons) {
 
 // A click at (x, y) in driver units, for the page's help to the reader.
 EMSCRIPTEN_KEEPALIVE void vorna_click(int x, int y) { host::PageHost().Click(x, y); }
+
+// The page writes a place's name here (as the address has it) before it calls vorna_open.
+EMSCRIPTEN_KEEPALIVE char* vorna_place_name() { return placeName; }
+
+// 1: the program is on its way there; 0: no such place, nothing changes.
+EMSCRIPTEN_KEEPALIVE int vorna_open() {
+  placeName[sizeof placeName - 1] = '\0';
+  return host::PageHost().Open(placeName) ? 1 : 0;
+}
 
 EMSCRIPTEN_KEEPALIVE void vorna_release_all() { host::PageHost().ReleaseAll(); }
 

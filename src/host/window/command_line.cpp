@@ -16,7 +16,7 @@ namespace host {
 
 namespace {
 
-enum class Id { Dir, Fullscreen, Help, Integer, NoFullscreen, NoInteger, Shots, Verbose, Version, Window };
+enum class Id { Dir, Fullscreen, Help, Integer, List, NoFullscreen, NoInteger, Open, Shots, Verbose, Version, Window };
 
 struct Option {
   std::string_view name;
@@ -24,13 +24,15 @@ struct Option {
   bool takesValue;
 };
 
-constexpr std::array<Option, 10> kOptions = {{
+constexpr std::array<Option, 12> kOptions = {{
     {"dir", Id::Dir, true},
     {"fullscreen", Id::Fullscreen, false},
     {"help", Id::Help, false},
     {"integer", Id::Integer, false},
+    {"list", Id::List, false},
     {"no-fullscreen", Id::NoFullscreen, false},
     {"no-integer", Id::NoInteger, false},
+    {"open", Id::Open, true},
     {"shots", Id::Shots, true},
     {"verbose", Id::Verbose, false},
     {"version", Id::Version, false},
@@ -86,7 +88,7 @@ std::string WindowSizeError(std::string_view value) {
 CommandLine ParseCommandLine(std::span<const std::string_view> args, const WindowOptions& base) {
   CommandLine cl;
   cl.window = base;
-  bool help = false, version = false;
+  bool help = false, version = false, list = false;
   auto fail = [&](std::string message) {
     cl.action = CommandLine::Action::Error;
     cl.error = "vorna: " + std::move(message);
@@ -187,6 +189,12 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, const Windo
       case Id::Version:
         version = true;
         break;
+      case Id::List:
+        list = true;
+        break;
+      case Id::Open:
+        cl.open = std::string(value);
+        break;
       case Id::Shots:
         if (value.empty()) return fail("the screenshot folder's name is empty");
         cl.window.shotsDir = std::string(value);
@@ -197,11 +205,14 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, const Windo
         break;
     }
   }
-  // As GNU programs do, --help wins over --version, and both over running.
+  // As GNU programs do, --help wins over --version, and both over the list
+  // and over running.
   if (help) {
     cl.action = CommandLine::Action::Help;
   } else if (version) {
     cl.action = CommandLine::Action::Version;
+  } else if (list) {
+    cl.action = CommandLine::Action::List;
   }
   return cl;
 }
@@ -226,6 +237,11 @@ std::string UsageText() {
          "  --shots=DIR      where screenshots and recordings go (default: VORNA in\n"
          "                   the desktop's pictures folder, from $XDG_PICTURES_DIR,\n"
          "                   user-dirs.dirs or ~/Pictures)\n"
+         "  --open=PLACE     start at a place of the issue instead of the title:\n"
+         "                   2-4:3 (article 2-4, page 3), 2-4 (its first page),\n"
+         "                   2 (section 2's menu) or menu (the main menu)\n"
+         "  --list           list the places of the issue (sections and articles\n"
+         "                   with their pages) and end\n"
          "  --verbose        say on standard error which configuration file, data\n"
          "                   folder and way of drawing are used\n"
          "  -h, --help       show this help and end\n"

@@ -3,6 +3,7 @@
 // -h and -V for --help and --version.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,10 +13,11 @@
 namespace host {
 
 struct CommandLine {
-  enum class Action { Run, Help, Version, Error };
+  enum class Action { Run, Help, Version, List, Error };
   Action action = Action::Run;
   std::string dir;  // FOLDER or --dir; empty: look for the files
   WindowOptions window;
+  std::optional<std::string> open;  // --open: the place to start at, as given (the launch checks it)
   std::string error;  // for Action::Error: one line naming the bad option or value
 };
 

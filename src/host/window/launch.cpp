@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "host/guide/travel.h"
 #include "host/window/config_file.h"
 #include "host/window/data_folder.h"
 #include "host/window/quoting.h"
@@ -111,7 +112,15 @@ std::optional<int> ReadCommandLine(int argc, char** argv, CommandLine& out) {
   out = ParseCommandLine(args);
   switch (out.action) {
     case CommandLine::Action::Run:
+      if (out.open && !ParseOpenPlace(*out.open)) {
+        std::fprintf(stderr, "vorna: no place %s in the issue (vorna --list names them)\n",
+                     ShellQuote(*out.open).c_str());
+        return 2;
+      }
       return ReadConfigFile(args, out);
+    case CommandLine::Action::List:
+      std::fputs(IssueListing().c_str(), stdout);
+      break;
     case CommandLine::Action::Help:
       std::fputs(UsageText().c_str(), stdout);
       break;

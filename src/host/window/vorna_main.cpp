@@ -8,6 +8,7 @@
 #include <string>
 #include <stdexcept>
 
+#include "host/guide/travel.h"
 #include "host/window/launch.h"
 #include "host/window/quoting.h"
 #include "host/window/window_host.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
   if (!problem.empty()) std::fprintf(stderr, "%s\n", problem.c_str());
   try {
     host::WindowHost host(folder->string(), commandLine.window);
+    if (commandLine.open) host.StartAt(*host::ParseOpenPlace(*commandLine.open));
     pc::Computer computer(host);
     running.store(&computer.Panel());
     std::signal(SIGINT, OnSignal);

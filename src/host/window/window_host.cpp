@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <deque>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,11 +26,13 @@
 #include "host/common/host_keys.h"
 #include "host/common/scan_codes.h"
 #include "host/common/screen_geometry.h"
+#include "host/guide/screen_guide.h"
 #include "host/window/capture.h"
 #include "host/window/launch.h"
 #include "host/window/note.h"
 #include "host/window/scaler.h"
 #include "host/window/window_icon.h"
+#include "shell/screen_view.h"
 
 namespace host {
 
@@ -109,6 +112,41 @@ void ReleaseLostWindow(SDL_Window* window) {
   XPutBackEvent(display, &unmapped);
 #else
   (void)window;
+#endif
+}
+
+// SDL sets an X window's title through the character locale, which this
+// program leaves at "C": the window manager's UTF-8 name would keep the first
+// title, WM_NAME would get the UTF-8 bytes as Latin-1, and Xlib would leak
+// the failed conversion. On X11 both are set here instead, from the UTF-8
+// title, WM_NAME with '?' for letters outside Latin-1. False elsewhere.
+bool SetX11Title(SDL_Window* window, const std::string& utf8) {
+#ifdef VORNA_HAVE_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = info.info.x11.display;
+  std::string latin1;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<uint8_t>(utf8[i]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    uint32_t c = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
+    for (size_t k = 1; k < length && i + k < utf8.size(); ++k) c = (c << 6) | (static_cast<uint8_t>(utf8[i + k]) & 0x3Fu);
+    latin1 += c < 0x100 ? static_cast<char>(c) : '?';
+    i += length;
+  }
+  const auto bytes = [](const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); };
+  XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_NAME", False),
+                  XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace, bytes(utf8),
+                  static_cast<int>(utf8.size()));
+  XChangeProperty(display, info.info.x11.window, XA_WM_NAME, XA_STRING, 8, PropModeReplace, bytes(latin1),
+                  static_cast<int>(latin1.size()));
+  XFlush(display);
+  return true;
+#else
+  (void)window;
+  (void)utf8;
+  return false;
 #endif
 }
 
@@ -228,10 +266,13 @@ struct WindowHost::Impl {
   void Draw();
   void DrawScaled();
   bool OutputSize(int& w, int& h) const;
-  pc::Nanos Clock() const {
+  pc::Nanos RealClock() const {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
         .count();
   }
+  // Real time, but virtual while travelling; after a journey it goes on
+  // from where the virtual clock stopped.
+  pc::Nanos Clock() const { return travel.Going() ? travelNow : RealClock() - realBehind; }
   bool GetGeometry(Geometry& g) const;
   // Where the picture lies in an output of w x h.
   SDL_Rect Place(int w, int h) const {
@@ -243,6 +284,22 @@ struct WindowHost::Impl {
   void Wheel(pc::FrontPanel& panel, const SDL_MouseWheelEvent& w);
   void Command(pc::FrontPanel& panel, HostCommand command);
   void SetTitle(const std::string& note, pc::Nanos lasting);
+  void ShowTitle();
+  // The place the reader is at, in the title: "VORNA #0 – Programowanie VGA (3/3)".
+  void FollowPlace();
+  std::string placeTitle = "VORNA #0";
+  uint32_t placeSerial = 0;
+  std::string titleNote;  // the host's note after the place, while it lasts
+
+  // A journey to the place asked for, on virtual time: the program gets the
+  // key and clicks a reader would give it, the window stays black.
+  Travel travel;
+  std::deque<TravelInput> travelInput;
+  pc::Nanos travelNow = 0;
+  pc::Nanos realBehind = 0;  // the real clock less the clock the machine sees
+  void TravelPump(pc::FrontPanel& panel);
+  void TravelSleep(pc::Nanos deadline);
+  void DrawBlack();
   void FinishRecording();
   // Screenshots and recordings.
   GifRecorder recorder;
@@ -630,8 +687,75 @@ void WindowHost::Impl::SetTitle(const std::string& text, pc::Nanos lasting) {
     noteUntil = Clock() + 2 * pc::kSecond;
     dirty = true;
   }
+  titleNote = text;
+  ShowTitle();
+}
+
+void WindowHost::Impl::ShowTitle() {
   if (window == nullptr || windowGone) return;
-  SDL_SetWindowTitle(window, text.empty() ? "VORNA #0" : ("VORNA #0 (" + text + ")").c_str());
+  const std::string title = titleNote.empty() ? placeTitle : placeTitle + " (" + titleNote + ")";
+  if (!SetX11Title(window, title)) SDL_SetWindowTitle(window, title.c_str());
+}
+
+void WindowHost::Impl::FollowPlace() {
+  const shell::ScreenView& view = shell::ShownScreen();
+  if (view.serial == placeSerial) return;
+  placeSerial = view.serial;
+  std::string title = TitleOf(view);
+  if (title == placeTitle) return;
+  placeTitle = std::move(title);
+  ShowTitle();
+}
+
+void WindowHost::Impl::TravelPump(pc::FrontPanel& panel) {
+  while (!travelInput.empty() && travelInput.front().due <= travelNow) {
+    const TravelInput in = travelInput.front();
+    travelInput.pop_front();
+    switch (in.kind) {
+      case TravelInput::Kind::kKey: panel.Key(static_cast<uint8_t>(in.a)); break;
+      case TravelInput::Kind::kMove: panel.PointerTo(in.a, in.b); break;
+      case TravelInput::Kind::kButtons: panel.Buttons(static_cast<uint16_t>(in.a)); break;
+    }
+  }
+  // The reader's own input waits for the arrival; closing the window does
+  // not. Nothing is held by the reader to let go of on a focus change, and
+  // the journey's own press must stay down.
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0) {
+    if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event != SDL_WINDOWEVENT_FOCUS_LOST)) {
+      HandleEvent(panel, e);
+    }
+  }
+  if (!travelInput.empty()) return;
+  std::vector<TravelInput> next;
+  travel.Look(shell::ShownScreen(), travelNow, next);
+  travelInput.insert(travelInput.end(), next.begin(), next.end());
+  if (travel.Going()) return;
+  // Real time again, from where the journey's clock stopped; the arrived
+  // screen is drawn at the next frame.
+  travelInput.clear();
+  realBehind = RealClock() - travelNow;
+  lastPump = -pc::kSecond;
+  dirty = true;
+}
+
+void WindowHost::Impl::TravelSleep(pc::Nanos deadline) {
+  if (!travelInput.empty()) deadline = std::min(deadline, travelInput.front().due);
+  travelNow = std::max(travelNow, deadline);
+}
+
+void WindowHost::Impl::DrawBlack() {
+  if (hostScales) {
+    if (SDL_Surface* surface = SDL_GetWindowSurface(window); surface != nullptr) {
+      SDL_FillRect(surface, nullptr, 0);
+      SDL_UpdateWindowSurface(window);
+    }
+  } else {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+  }
+  dirty = false;
 }
 
 // A notch of the wheel is a short tap of an arrow: down, Right (next page);
@@ -692,7 +816,17 @@ void WindowHost::Impl::FollowProgramMove(pc::FrontPanel& panel) {
   warpAt = Clock();
 }
 
+void WindowHost::StartAt(const Place& place) {
+  impl_->travel = Travel(place);
+  impl_->travelNow = impl_->RealClock();
+}
+
 void WindowHost::Pump(pc::FrontPanel& panel) {
+  if (impl_->travel.Going()) {
+    impl_->TravelPump(panel);
+    if (windowGone) panel.RequestStop(0);
+    return;
+  }
   const pc::Nanos now = Now();
   if (now - impl_->lastPump < kPumpInterval) return;
   impl_->lastPump = now;
@@ -704,6 +838,10 @@ void WindowHost::Pump(pc::FrontPanel& panel) {
 }
 
 void WindowHost::Sleep(pc::FrontPanel& panel, pc::Nanos deadline) {
+  if (impl_->travel.Going()) {
+    impl_->TravelSleep(deadline);
+    return;
+  }
   const pc::Nanos left = deadline - Now();
   if (left <= 0) return;
   impl_->FollowProgramMove(panel);
@@ -775,6 +913,11 @@ void WindowHost::Present(pc::FrontPanel& panel) {
       throw pc::ProgramEnd{1, 0};
     }
   }
+  if (s.travel.Going()) {
+    if (s.dirty) s.DrawBlack();
+    return;
+  }
+  s.FollowPlace();
   if (s.recorder.Active()) {
     s.recorder.Frame(panel, pc::FrameAt(panel.Now()));
     if (!s.recorder.Active()) s.FinishRecording();  // 60 s are up, or the disk is full

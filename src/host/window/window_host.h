@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/common/posix_host.h"
+#include "host/guide/travel.h"
 #include "host/window/window_options.h"
 #include "host/window/window_state.h"
 #include "pc/front_panel.h"
@@ -34,6 +35,10 @@ class WindowHost : public PosixHost {
   // The window's size out of full screen and whether it is in full screen;
   // nullopt before it has opened.
   std::optional<WindowState> LastWindow() const;
+
+  // Before the run: the reader starts at `place`, brought there as a reader
+  // would go, on virtual time, the window black until the arrival.
+  void StartAt(const Place& place);
 
   // Presents the latest frame at once when it changed (also outside mode 13h).
   void Present(pc::FrontPanel& panel);
