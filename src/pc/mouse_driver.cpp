@@ -79,9 +79,11 @@ void MouseDriver::Call(Registers& regs) {
       regs.dx = static_cast<uint16_t>(y_);
       break;
     case 4:  // set position
-      // Motion the host gave before this call is older than it: the
-      // program's position stands.
-      std::erase_if(queue_, [](const Queued& q) { return q.move; });
+      // Motion the host gave since its last button change is older than
+      // this call: the program's position stands. Motion in front of a
+      // waiting button change stays, as the place where that press or
+      // release was made.
+      if (!queue_.empty() && queue_.back().move) queue_.pop_back();
       (void)Place(static_cast<int16_t>(regs.cx), static_cast<int16_t>(regs.dx));
       ++programMoves;
       break;

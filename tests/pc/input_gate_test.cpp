@@ -222,6 +222,37 @@ TEST_F(InputGateTest, TapsAtAlternatingPlacesAreEachSeenWhereTheyWereMade) {
   for (size_t i = 0; i < pressedAt.size(); ++i) EXPECT_EQ(pressedAt[i], i % 2 == 0 ? 100 : 500) << "tap " << i;
 }
 
+TEST_F(InputGateTest, TheProgramsOwnMoveLeavesEachWaitingTapWhereItWasMade) {
+  // As the article pages do, the program puts the cursor back at its home
+  // after each press it acts on; taps still waiting are seen where they came.
+  std::vector<int> pressedAt;
+  RunProgram([&] {
+    Start();
+    for (int i = 0; i < 10; ++i) {
+      machine->mouse.MoveTo(i % 2 == 0 ? 100 : 500, 80);
+      machine->mouse.SetButtons(1);
+      machine->mouse.SetButtons(0);
+    }
+    bool down = false;
+    for (int frame = 0; frame < 200 && pressedAt.size() < 10; ++frame) {
+      pc::Registers regs;
+      regs.ax = 3;
+      pc::Intr(0x33, regs);
+      if (regs.bx != 0 && !down) {
+        pressedAt.push_back(regs.cx);
+        regs.ax = 4;
+        regs.cx = 286;
+        regs.dx = 186;
+        pc::Intr(0x33, regs);
+      }
+      down = regs.bx != 0;
+      pc::BiosWait(14'300);
+    }
+  });
+  ASSERT_EQ(pressedAt.size(), 10u);
+  for (size_t i = 0; i < pressedAt.size(); ++i) EXPECT_EQ(pressedAt[i], i % 2 == 0 ? 100 : 500) << "tap " << i;
+}
+
 TEST_F(InputGateTest, TheProgramsOwnMoveOutranksMotionWaitingBehindAButton) {
   RunProgram([&] {
     Start();

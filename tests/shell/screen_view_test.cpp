@@ -184,4 +184,50 @@ TEST_F(ScreenViewReadingTest, TheDescriptionFollowsThePagesAReaderTurns) {
   EXPECT_EQ(taps, 3);
 }
 
+TEST_F(ScreenViewReadingTest, AlternatingTapsOnTheBarTurnEachPageTheWayItWasTapped) {
+  // A phone's taps on the next-page and previous-page buttons, a hundred at
+  // once: each tap's motion, press and release together, the next tap's
+  // motion before the last release was seen. Every tap turns the page it
+  // names, so the pages go 1, 2, 1, 2 ...
+  std::vector<int> pages;  // the article page at each new description
+  uint32_t serial = 0;
+  bool tapped = false;
+  bool left = false;
+  RunProgram([&] {
+    video::VideoInit();
+    video::OpenVideo(2);
+    text::InitFont();
+    video::SetActivePage(1);
+    input::MouseShow();
+    input::KeyboardInit();
+    host.onPump = [&](pc::FrontPanel&) {
+      const shell::ScreenView& v = shell::ShownScreen();
+      if (v.kind != ScreenKind::kArticlePage || v.serial == serial) return;
+      serial = v.serial;
+      pages.push_back(v.page);
+      pc::Machine& m = pc::Current();
+      if (!tapped) {
+        tapped = true;
+        for (int i = 0; i < 100; ++i) {
+          const shell::HotRect r = i % 2 == 0 ? shell::kNextPageRect : shell::kPrevPageRect;
+          m.mouse.MoveTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+          m.mouse.SetButtons(1);
+          m.mouse.SetButtons(0);
+        }
+      } else if (pages.size() == 101 && !left) {
+        left = true;  // back out of the article with Up
+        m.keyboard.Send(0xE0);
+        m.keyboard.Send(0x48);
+        m.keyboard.Send(0xE0);
+        m.keyboard.Send(0xC8);
+      }
+    };
+    shell::ReadArticle(2, 2);
+    host.onPump = nullptr;
+  });
+  std::vector<int> expected;
+  for (int i = 0; i <= 100; ++i) expected.push_back(i % 2 == 0 ? 1 : 2);
+  EXPECT_EQ(pages, expected);
+}
+
 }  // namespace
