@@ -40,25 +40,38 @@ uint16_t MouseDriver::HostButtons() const {
 void MouseDriver::SetButtons(uint16_t mask) {
   mask = static_cast<uint16_t>(mask & 7u);
   if (mask == HostButtons()) return;
+  // The change is tested where the pointer is now, even if the program moves
+  // the cursor before the gate lets the change pass.
+  if (queue_.empty()) queue_.push_back({true, x_, y_, 0});
   queue_.push_back({false, 0, 0, mask});
   ++changes_;
 }
 
 void MouseDriver::ApplyQueued(InputGate& gate, Nanos now) {
   while (!queue_.empty()) {
-    if (queue_.front().move) {
+    // Motion in front of a button change that must wait waits with it, so
+    // that the change is applied where it was made.
+    const bool led = queue_.front().move;
+    if (led && (queue_.size() == 1 || queue_[1].move)) {
       if (Place(queue_.front().x, queue_.front().y)) ++changes_;
       queue_.pop_front();
       continue;
     }
-    const uint16_t next = queue_.front().buttons;
+    const uint16_t next = queue_[led ? 1 : 0].buttons;
     const auto changed = static_cast<uint16_t>(next ^ buttons_);
     for (uint32_t bit = 0; bit < 3; ++bit) {
       if ((changed & (1u << bit)) != 0 && gate.Holds(InputGate::kButtonBase + bit, now)) return;
     }
+    if (led) {
+      if (Place(queue_.front().x, queue_.front().y)) ++changes_;
+      queue_.pop_front();
+    }
     for (uint32_t bit = 0; bit < 3; ++bit) {
       if ((changed & (1u << bit)) != 0) gate.Applied(InputGate::kButtonBase + bit, now);
     }
+    // A press, once the program reads the driver: before that it has no
+    // position of its own to put back.
+    if ((next & ~buttons_) != 0 && hasRead_) unreported_ = true;
     buttons_ = next;
     queue_.pop_front();
     ++changes_;
@@ -74,11 +87,17 @@ void MouseDriver::Call(Registers& regs) {
       --counter_;
       break;
     case 3:  // position and buttons
+      unreported_ = false;
+      hasRead_ = true;
       regs.bx = buttons_;
       regs.cx = static_cast<uint16_t>(x_);
       regs.dx = static_cast<uint16_t>(y_);
       break;
     case 4:  // set position
+      // A press the program has not been told of yet (a tap that came while
+      // it redrew, about to put its cursor back) is reported where it was
+      // made: until then the program's move gives way.
+      if (unreported_) break;
       // Motion the host gave since its last button change is older than
       // this call: the program's position stands. Motion in front of a
       // waiting button change stays, as the place where that press or

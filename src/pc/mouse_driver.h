@@ -57,6 +57,11 @@ class MouseDriver {
     uint16_t buttons;
   };
   std::deque<Queued> queue_;
+  // A button change applied but not yet reported by a status call, and the
+  // place where it was applied.
+  bool unreported_ = false;
+  bool hasRead_ = false;  // the program has asked for the position and buttons
+  int16_t changeX_ = 0, changeY_ = 0;
   uint64_t changes_ = 0;
 };
 

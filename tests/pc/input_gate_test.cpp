@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pc/input_gate.h"
@@ -251,6 +252,75 @@ TEST_F(InputGateTest, TheProgramsOwnMoveLeavesEachWaitingTapWhereItWasMade) {
   });
   ASSERT_EQ(pressedAt.size(), 10u);
   for (size_t i = 0; i < pressedAt.size(); ++i) EXPECT_EQ(pressedAt[i], i % 2 == 0 ? 100 : 500) << "tap " << i;
+}
+
+TEST_F(InputGateTest, APressHeldBackIsSeenWhereItWasMadeThoughTheProgramMovedTheCursor) {
+  // The motion of a tap passes at once, its press waits behind the last
+  // release; the program puts its cursor back where it was before the press
+  // passes: the press is still seen at the tap.
+  RunProgram([&] {
+    Start();
+    machine->mouse.MoveTo(100, 50);
+    machine->mouse.SetButtons(1);
+    machine->mouse.SetButtons(0);
+    EXPECT_EQ(StatusButtons(), 1);
+    pc::BiosWait(20'000);
+    EXPECT_EQ(StatusButtons(), 0);
+    machine->mouse.MoveTo(500, 80);
+    machine->mouse.SetButtons(1);
+    machine->mouse.SetButtons(0);
+    pc::Registers regs;
+    regs.ax = 4;
+    regs.cx = 100;
+    regs.dx = 50;
+    pc::Intr(0x33, regs);
+    for (int frame = 0; frame < 10 && regs.bx == 0; ++frame) {
+      pc::BiosWait(14'300);
+      regs.ax = 3;
+      pc::Intr(0x33, regs);
+    }
+    EXPECT_EQ(regs.bx, 1);
+    EXPECT_EQ(regs.cx, 500);
+    EXPECT_EQ(regs.dx, 80);
+  });
+}
+
+TEST_F(InputGateTest, APressThatCameDuringARedrawIsSeenWhereItWasMade) {
+  // A page's background is redrawn as the article pages do it: the cursor's
+  // place read, the cursor parked, then put back where it was read. A tap
+  // that passes in between is still seen where it was made.
+  RunProgram([&] {
+    Start();
+    machine->mouse.MoveTo(100, 50);
+    pc::Registers regs;
+    regs.ax = 3;
+    pc::Intr(0x33, regs);
+    const uint16_t readX = regs.cx, readY = regs.dx;
+    pc::BiosWait(100'000);
+    machine->mouse.MoveTo(500, 80);
+    machine->mouse.SetButtons(1);
+    machine->mouse.SetButtons(0);
+    for (const auto& [x, y] : {std::pair<uint16_t, uint16_t>{286, 186}, {readX, readY}}) {
+      regs.ax = 4;
+      regs.cx = x;
+      regs.dx = y;
+      pc::Intr(0x33, regs);
+    }
+    regs.ax = 3;
+    pc::Intr(0x33, regs);
+    EXPECT_EQ(regs.bx, 1);
+    EXPECT_EQ(regs.cx, 500);
+    EXPECT_EQ(regs.dx, 80);
+    // Told of the press, the program moves its cursor again as it likes.
+    regs.ax = 4;
+    regs.cx = 286;
+    regs.dx = 186;
+    pc::Intr(0x33, regs);
+    regs.ax = 3;
+    pc::Intr(0x33, regs);
+    EXPECT_EQ(regs.cx, 286);
+    EXPECT_EQ(regs.dx, 186);
+  });
 }
 
 TEST_F(InputGateTest, TheProgramsOwnMoveOutranksMotionWaitingBehindAButton) {
