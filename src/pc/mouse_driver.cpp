@@ -15,7 +15,10 @@ bool MouseDriver::Place(int x, int y) {
 
 void MouseDriver::MoveTo(int x, int y) {
   if (queue_.empty()) {
-    if (Place(x, y)) ++changes_;
+    if (Place(x, y)) {
+      ++changes_;
+      moveUnread_ = true;
+    }
     return;
   }
   const auto qx = static_cast<int16_t>(std::clamp(x, 0, static_cast<int>(kMaxX)));
@@ -40,31 +43,28 @@ uint16_t MouseDriver::HostButtons() const {
 void MouseDriver::SetButtons(uint16_t mask) {
   mask = static_cast<uint16_t>(mask & 7u);
   if (mask == HostButtons()) return;
-  // The change is tested where the pointer is now, even if the program moves
-  // the cursor before the gate lets the change pass.
-  if (queue_.empty()) queue_.push_back({true, x_, y_, 0});
   queue_.push_back({false, 0, 0, mask});
   ++changes_;
 }
 
 void MouseDriver::ApplyQueued(InputGate& gate, Nanos now) {
   while (!queue_.empty()) {
-    // Motion in front of a button change that must wait waits with it, so
-    // that the change is applied where it was made.
-    const bool led = queue_.front().move;
-    if (led && (queue_.size() == 1 || queue_[1].move)) {
-      if (Place(queue_.front().x, queue_.front().y)) ++changes_;
+    if (queue_.front().move) {
+      if (Place(queue_.front().x, queue_.front().y)) {
+        ++changes_;
+        moveUnread_ = true;
+      }
       queue_.pop_front();
       continue;
     }
-    const uint16_t next = queue_[led ? 1 : 0].buttons;
+    const uint16_t next = queue_.front().buttons;
     const auto changed = static_cast<uint16_t>(next ^ buttons_);
+    // The program keeps the position it read and tests the button with a
+    // call of its own after it: a press that passed with its motion not yet
+    // read would be tested at the place before it.
+    if ((next & ~buttons_) != 0 && moveUnread_ && hasRead_) return;
     for (uint32_t bit = 0; bit < 3; ++bit) {
       if ((changed & (1u << bit)) != 0 && gate.Holds(InputGate::kButtonBase + bit, now)) return;
-    }
-    if (led) {
-      if (Place(queue_.front().x, queue_.front().y)) ++changes_;
-      queue_.pop_front();
     }
     for (uint32_t bit = 0; bit < 3; ++bit) {
       if ((changed & (1u << bit)) != 0) gate.Applied(InputGate::kButtonBase + bit, now);
@@ -88,6 +88,7 @@ void MouseDriver::Call(Registers& regs) {
       break;
     case 3:  // position and buttons
       unreported_ = false;
+      moveUnread_ = false;
       hasRead_ = true;
       regs.bx = buttons_;
       regs.cx = static_cast<uint16_t>(x_);
@@ -98,6 +99,9 @@ void MouseDriver::Call(Registers& regs) {
       // it redrew, about to put its cursor back) is reported where it was
       // made: until then the program's move gives way.
       if (unreported_) break;
+      // So does a press still held back by the gate: it is made where the
+      // cursor is now.
+      if (!queue_.empty() && !queue_.front().move && (queue_.front().buttons & ~buttons_) != 0) break;
       // Motion the host gave since its last button change is older than
       // this call: the program's position stands. Motion in front of a
       // waiting button change stays, as the place where that press or

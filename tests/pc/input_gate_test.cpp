@@ -261,6 +261,7 @@ TEST_F(InputGateTest, APressHeldBackIsSeenWhereItWasMadeThoughTheProgramMovedThe
   RunProgram([&] {
     Start();
     machine->mouse.MoveTo(100, 50);
+    (void)StatusButtons();
     machine->mouse.SetButtons(1);
     machine->mouse.SetButtons(0);
     EXPECT_EQ(StatusButtons(), 1);
@@ -306,6 +307,12 @@ TEST_F(InputGateTest, APressThatCameDuringARedrawIsSeenWhereItWasMade) {
       regs.dx = y;
       pc::Intr(0x33, regs);
     }
+    // The program reads the place, then tests the button: the press is
+    // there.
+    regs.ax = 3;
+    pc::Intr(0x33, regs);
+    EXPECT_EQ(regs.cx, 500);
+    EXPECT_EQ(regs.dx, 80);
     regs.ax = 3;
     pc::Intr(0x33, regs);
     EXPECT_EQ(regs.bx, 1);
@@ -320,6 +327,27 @@ TEST_F(InputGateTest, APressThatCameDuringARedrawIsSeenWhereItWasMade) {
     pc::Intr(0x33, regs);
     EXPECT_EQ(regs.cx, 286);
     EXPECT_EQ(regs.dx, 186);
+  });
+}
+
+TEST_F(InputGateTest, ATapsPressComesOnlyAfterTheProgramHasReadWhereItsMotionLed) {
+  // As the program tests a hot spot: the place read by one call, the button
+  // by the next. A tap's motion and press that come together between the two
+  // must not show the press at the place read before.
+  RunProgram([&] {
+    Start();
+    machine->mouse.MoveTo(100, 50);
+    pc::Registers regs;
+    regs.ax = 3;
+    pc::Intr(0x33, regs);
+    EXPECT_EQ(regs.cx, 100);
+    machine->mouse.MoveTo(500, 80);
+    machine->mouse.SetButtons(1);
+    EXPECT_EQ(StatusButtons(), 0) << "a press shown with the place of before";
+    regs.ax = 3;
+    pc::Intr(0x33, regs);
+    EXPECT_EQ(regs.bx, 1);
+    EXPECT_EQ(regs.cx, 500);
   });
 }
 
