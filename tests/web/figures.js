@@ -6,12 +6,16 @@
 //   web_start_ms_firefox, web_start_ms_webkit   the same in Firefox ESR and WebKitGTK, where they are installed
 //   web_idle_cpu_menu              the renderer's busy time per second while the main menu waits (10 s)
 //   web_keypress_to_frame_frames   Right down to the next page on the canvas, in 70 Hz frames
+//   tap_race_wrong                 of 100 alternating touch taps on the page buttons, those that led to another page, in Chromium
+//   tap_race_wrong_firefox, tap_race_wrong_webkit   the same in Firefox ESR and WebKitGTK (whose driver's touch
+//                                  arrives as a mouse: there, touch pointer events sent in one turn)
 // VORNA_WEB_SITE names the built site.
 'use strict';
 const { serve } = require('./static_server.js');
 const { launch } = require('./browser.js');
 const h = require('./harness.js');
 const engines = require('./engines.js');
+const { tapRace } = require('./tap_race.js');
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
@@ -70,6 +74,11 @@ async function startMs(engine, url) {
     console.log(`ratio single_file_bytes ${zlib.gzipSync(single, { level: 9 }).length}`);
     for (const engine of ['firefox', 'webkit']) {
       if (engines.available(engine)) console.log(`ratio web_start_ms_${engine} ${(await startMs(engine, url)).toFixed(1)}`);
+    }
+    for (const engine of ['chromium', 'firefox', 'webkit']) {
+      if (!engines.available(engine)) continue;
+      const [first] = await tapRace(engine, url);
+      console.log(`ratio tap_race_wrong${engine === 'chromium' ? '' : '_' + engine} ${first.wrong}`);
     }
 
     await page.keyboard.press('Space');

@@ -3,7 +3,8 @@
 # headless Chromium against the built site (default build-web/site):
 # web_bytes, web_repeat_bytes, single_file_bytes, web_start_ms (Chromium) and
 # web_start_ms_firefox and _webkit where they are installed, web_idle_cpu_menu,
-# web_keypress_to_frame_frames.
+# web_keypress_to_frame_frames, tap_race_wrong (Chromium) and _firefox and
+# _webkit.
 # Needs `npm ci` in tests/web.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
