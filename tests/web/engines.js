@@ -36,8 +36,8 @@ async function waitUntil(check, arg, timeout, what) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-async function openChromium({ width, height, touch }) {
-  const browser = await launch({ hasTouch: Boolean(touch) });
+async function openChromium({ width, height, touch, scrollbars }) {
+  const browser = await launch({ hasTouch: Boolean(touch), scrollbars });
   const page = browser.context.pages()[0] || (await browser.context.newPage());
   await page.setViewportSize({ width, height });
   const named = (key) => (key === ' ' ? 'Space' : key);
@@ -216,8 +216,10 @@ function available(name) {
   return true;
 }
 
-async function open(name, { width = 1280, height = 800, touch = false } = {}) {
-  if (name === 'chromium') return openChromium({ width, height, touch });
+async function open(name, { width = 1280, height = 800, touch = false, scrollbars = false } = {}) {
+  // Scrollbars that take room, where the engine draws them so (Chromium is
+  // told to; the others draw theirs as they do on the desktop).
+  if (name === 'chromium') return openChromium({ width, height, touch, scrollbars });
   if (name === 'firefox') return openFirefox({ width, height, touch });
   if (name === 'webkit') return openWebKit({ width, height });
   throw new Error(`no engine ${name}`);
