@@ -116,6 +116,7 @@ test('a browser without WebAssembly, or a module that cannot be fetched, is name
   const module = fs.readdirSync(dir).find((f) => /^vorna\.[0-9a-f]{12}\.js$/.test(f));
   const server = await serve(dir);
   const browser = await launch();
+  let second = null;
   try {
     const page = browser.context.pages()[0] || (await browser.context.newPage());
     await page.addInitScript(() => delete window.WebAssembly);
@@ -124,14 +125,18 @@ test('a browser without WebAssembly, or a module that cannot be fetched, is name
     assert.match(await page.textContent('#error'), /nie wykonuje WebAssembly.*włącz w niej WebAssembly/);
     assert.equal(await page.isVisible('#error'), true);
 
-    const other = await browser.context.newPage();
+    // A browser of its own: the first page's head already asked for the
+    // module, which its cache now holds.
     fs.rmSync(path.join(dir, module));
     fs.rmSync(path.join(dir, `${module}.gz`));
+    second = await launch();
+    const other = second.context.pages()[0] || (await second.context.newPage());
     await other.goto(`http://127.0.0.1:${server.address().port}/`);
     await other.waitForFunction(() => window.vorna.error !== '');
     assert.ok((await other.textContent('#error')).includes(`nie udało się wczytać pliku ${module}`));
   } finally {
     await browser.close();
+    if (second) await second.close();
     server.close();
     fs.rmSync(dir, { recursive: true, force: true });
   }
