@@ -7,7 +7,8 @@
 //   await page.key(' '); await page.screenshot(); await page.close();
 // and, for input as a hand gives it: mouseMove(x, y), mouseDown(), mouseUp(),
 // keyDown(key), keyUp(key) (key names as the DOM's: ' ', 'ArrowRight' ...),
-// touchTap(x, y) where `canTouch` (open with { touch: true }), viewport(w, h),
+// touchTap(x, y) where `canTouch` (open with { touch: true }), wheel(dx, dy)
+// over where the mouse went, viewport(w, h),
 // reload() and sleep(ms).
 'use strict';
 const { spawn } = require('node:child_process');
@@ -56,6 +57,7 @@ async function openChromium({ width, height, touch, scrollbars }) {
     mouseDown: () => page.mouse.down(),
     mouseUp: () => page.mouse.up(),
     touchTap: (x, y) => page.touchscreen.tap(x, y),
+    wheel: (dx, dy) => page.mouse.wheel(dx, dy),
     viewport: (w, h) => page.setViewportSize({ width: w, height: h }),
     reload: () => page.reload(),
     sleep,
@@ -84,6 +86,7 @@ async function openFirefox({ width, height, touch }) {
     mouseDown: () => page.mouse.down(),
     mouseUp: () => page.mouse.up(),
     touchTap: (x, y) => page.touchscreen.tap(x, y),
+    wheel: (dx, dy) => page.mouse.wheel({ deltaX: dx, deltaY: dy }),
     viewport: (w, h) => page.setViewport({ width: w, height: h, hasTouch: Boolean(touch) }),
     reload: () => page.reload(),
     sleep,
@@ -172,6 +175,7 @@ async function openWebKit({ width, height }) {
     const keys = (steps) =>
       call('POST', `${at}/actions`, { actions: [{ type: 'key', id: 'keys', actions: steps }] });
     // The mouse keeps its place between calls: WebDriver's input state does too.
+    let mouseAt = { x: 0, y: 0 };
     const mouse = (steps) =>
       call('POST', `${at}/actions`, {
         actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: steps }],
@@ -187,13 +191,20 @@ async function openWebKit({ width, height }) {
         keys([{ type: 'keyDown', value: code(key) }, { type: 'keyUp', value: code(key) }]),
       keyDown: (key) => keys([{ type: 'keyDown', value: code(key) }]),
       keyUp: (key) => keys([{ type: 'keyUp', value: code(key) }]),
-      mouseMove: (x, y) =>
-        mouse([{ type: 'pointerMove', duration: 0, origin: 'viewport', x: Math.round(x), y: Math.round(y) }]),
+      mouseMove: (x, y) => {
+        mouseAt = { x: Math.round(x), y: Math.round(y) };
+        return mouse([{ type: 'pointerMove', duration: 0, origin: 'viewport', x: mouseAt.x, y: mouseAt.y }]);
+      },
       mouseDown: () => mouse([{ type: 'pointerDown', button: 0 }]),
       mouseUp: () => mouse([{ type: 'pointerUp', button: 0 }]),
       touchTap: () => {
         throw new Error('WebKitGTK has no real touch: its touch actions arrive as a mouse');
       },
+      // A wheel turn where the mouse last went.
+      wheel: (dx, dy) =>
+        call('POST', `${at}/actions`, {
+          actions: [{ type: 'wheel', id: 'wheel', actions: [{ type: 'scroll', x: mouseAt.x, y: mouseAt.y, deltaX: dx, deltaY: dy, duration: 0, origin: 'viewport' }] }],
+        }),
       viewport: size,
       reload: () => call('POST', `${at}/refresh`, {}),
       sleep,
