@@ -22,9 +22,11 @@ class MouseDriver {
   // From the host: where the pointer is and which buttons are held
   // (bit 0 left, 1 right, 2 middle). Positions are clamped to the range.
   // Button changes queue up and reach the driver's state through
-  // ApplyQueued, each when the gate lets it pass. Motion takes effect at
-  // once, unless a button change is waiting: then it waits behind it, so that
-  // a press is seen where it was made and a release where it ended.
+  // ApplyQueued, each when the gate lets it pass, and a press only once the
+  // program has read the position the motion before it led to. Motion takes
+  // effect at once, unless a button change is waiting: then it waits behind
+  // it, so that a press is seen where it was made and a release where it
+  // ended.
   void MoveTo(int x, int y);
   void SetButtons(uint16_t mask);
   void ApplyQueued(InputGate& gate, Nanos now);
@@ -57,6 +59,11 @@ class MouseDriver {
     uint16_t buttons;
   };
   std::deque<Queued> queue_;
+  // A press applied but not yet reported by a status call.
+  bool unreported_ = false;
+  // The position changed since the program last asked for it.
+  bool moveUnread_ = false;
+  bool hasRead_ = false;  // the program has asked for the position and buttons
   uint64_t changes_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pc/input_gate.h"
@@ -220,6 +221,134 @@ TEST_F(InputGateTest, TapsAtAlternatingPlacesAreEachSeenWhereTheyWereMade) {
   });
   ASSERT_EQ(pressedAt.size(), 100u);
   for (size_t i = 0; i < pressedAt.size(); ++i) EXPECT_EQ(pressedAt[i], i % 2 == 0 ? 100 : 500) << "tap " << i;
+}
+
+TEST_F(InputGateTest, TheProgramsOwnMoveLeavesEachWaitingTapWhereItWasMade) {
+  // As the article pages do, the program puts the cursor back at its home
+  // after each press it acts on; taps still waiting are seen where they came.
+  std::vector<int> pressedAt;
+  RunProgram([&] {
+    Start();
+    for (int i = 0; i < 10; ++i) {
+      machine->mouse.MoveTo(i % 2 == 0 ? 100 : 500, 80);
+      machine->mouse.SetButtons(1);
+      machine->mouse.SetButtons(0);
+    }
+    bool down = false;
+    for (int frame = 0; frame < 200 && pressedAt.size() < 10; ++frame) {
+      pc::Registers regs;
+      regs.ax = 3;
+      pc::Intr(0x33, regs);
+      if (regs.bx != 0 && !down) {
+        pressedAt.push_back(regs.cx);
+        regs.ax = 4;
+        regs.cx = 286;
+        regs.dx = 186;
+        pc::Intr(0x33, regs);
+      }
+      down = regs.bx != 0;
+      pc::BiosWait(14'300);
+    }
+  });
+  ASSERT_EQ(pressedAt.size(), 10u);
+  for (size_t i = 0; i < pressedAt.size(); ++i) EXPECT_EQ(pressedAt[i], i % 2 == 0 ? 100 : 500) << "tap " << i;
+}
+
+TEST_F(InputGateTest, APressHeldBackIsSeenWhereItWasMadeThoughTheProgramMovedTheCursor) {
+  // The motion of a tap passes at once, its press waits behind the last
+  // release; the program puts its cursor back where it was before the press
+  // passes: the press is still seen at the tap.
+  RunProgram([&] {
+    Start();
+    machine->mouse.MoveTo(100, 50);
+    (void)StatusButtons();
+    machine->mouse.SetButtons(1);
+    machine->mouse.SetButtons(0);
+    EXPECT_EQ(StatusButtons(), 1);
+    pc::BiosWait(20'000);
+    EXPECT_EQ(StatusButtons(), 0);
+    machine->mouse.MoveTo(500, 80);
+    machine->mouse.SetButtons(1);
+    machine->mouse.SetButtons(0);
+    pc::Registers regs;
+    regs.ax = 4;
+    regs.cx = 100;
+    regs.dx = 50;
+    pc::Intr(0x33, regs);
+    for (int frame = 0; frame < 10 && regs.bx == 0; ++frame) {
+      pc::BiosWait(14'300);
+      regs.ax = 3;
+      pc::Intr(0x33, regs);
+    }
+    EXPECT_EQ(regs.bx, 1);
+    EXPECT_EQ(regs.cx, 500);
+    EXPECT_EQ(regs.dx, 80);
+  });
+}
+
+TEST_F(InputGateTest, APressThatCameDuringARedrawIsSeenWhereItWasMade) {
+  // A page's background is redrawn as the article pages do it: the cursor's
+  // place read, the cursor parked, then put back where it was read. A tap
+  // that passes in between is still seen where it was made.
+  RunProgram([&] {
+    Start();
+    machine->mouse.MoveTo(100, 50);
+    pc::Registers regs;
+    regs.ax = 3;
+    pc::Intr(0x33, regs);
+    const uint16_t readX = regs.cx, readY = regs.dx;
+    pc::BiosWait(100'000);
+    machine->mouse.MoveTo(500, 80);
+    machine->mouse.SetButtons(1);
+    machine->mouse.SetButtons(0);
+    for (const auto& [x, y] : {std::pair<uint16_t, uint16_t>{286, 186}, {readX, readY}}) {
+      regs.ax = 4;
+      regs.cx = x;
+      regs.dx = y;
+      pc::Intr(0x33, regs);
+    }
+    // The program reads the place, then tests the button: the press is
+    // there.
+    regs.ax = 3;
+    pc::Intr(0x33, regs);
+    EXPECT_EQ(regs.cx, 500);
+    EXPECT_EQ(regs.dx, 80);
+    regs.ax = 3;
+    pc::Intr(0x33, regs);
+    EXPECT_EQ(regs.bx, 1);
+    EXPECT_EQ(regs.cx, 500);
+    EXPECT_EQ(regs.dx, 80);
+    // Told of the press, the program moves its cursor again as it likes.
+    regs.ax = 4;
+    regs.cx = 286;
+    regs.dx = 186;
+    pc::Intr(0x33, regs);
+    regs.ax = 3;
+    pc::Intr(0x33, regs);
+    EXPECT_EQ(regs.cx, 286);
+    EXPECT_EQ(regs.dx, 186);
+  });
+}
+
+TEST_F(InputGateTest, ATapsPressComesOnlyAfterTheProgramHasReadWhereItsMotionLed) {
+  // As the program tests a hot spot: the place read by one call, the button
+  // by the next. A tap's motion and press that come together between the two
+  // must not show the press at the place read before.
+  RunProgram([&] {
+    Start();
+    machine->mouse.MoveTo(100, 50);
+    pc::Registers regs;
+    regs.ax = 3;
+    pc::Intr(0x33, regs);
+    EXPECT_EQ(regs.cx, 100);
+    machine->mouse.MoveTo(500, 80);
+    machine->mouse.SetButtons(1);
+    EXPECT_EQ(StatusButtons(), 0) << "a press shown with the place of before";
+    regs.ax = 3;
+    pc::Intr(0x33, regs);
+    EXPECT_EQ(regs.bx, 1);
+    EXPECT_EQ(regs.cx, 500);
+  });
 }
 
 TEST_F(InputGateTest, TheProgramsOwnMoveOutranksMotionWaitingBehindAButton) {

@@ -3,6 +3,7 @@
 // and the descriptions as the program makes them while a reader reads.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -182,6 +183,82 @@ TEST_F(ScreenViewReadingTest, TheDescriptionFollowsThePagesAReaderTurns) {
   const int none = static_cast<int>(ScreenKind::kNone), page = static_cast<int>(ScreenKind::kArticlePage);
   EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{none, 0}, {page, 1}, {page, 2}, {page, 3}}));
   EXPECT_EQ(taps, 3);
+}
+
+TEST_F(ScreenViewReadingTest, AlternatingTapsOnTheBarTurnEachPageTheWayItWasTapped) {
+  // A phone's taps on the next-page and previous-page buttons, a hundred with
+  // no pause: each tap's motion, press and release together, the next tap's
+  // motion before the last release was seen. Every tap turns the page it
+  // names, so the pages go 1, 2, 1, 2 ... Sent all at once, or one every
+  // few milliseconds, landing at every moment of the page turns.
+  // The gap between the first hundred taps, and the pause before the second
+  // hundred: pauses that end while the last page's release is still held
+  // back, and the program reads the place, then tests the button.
+  const struct {
+    int gapMs, pauseUs;
+  } cases[] = {{0, 0}, {3, 21'000}, {15, 27'000}, {40, 33'500}, {15, 0}, {0, 60'000}, {7, 48'000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("taps " + std::to_string(c.gapMs) + " ms apart, then a pause of " + std::to_string(c.pauseUs) + " us");
+    const pc::Nanos gap = c.gapMs * pc::kMillisecond;
+    pc::Nanos secondAt = -1;
+    testing_support::ResetModules();
+    host.now = 0;
+    machine = std::make_unique<pc::Machine>(host);
+    pc::MakeCurrent(machine.get());
+    std::vector<int> pages;  // the article page at each new description
+    uint32_t serial = 0;
+    int taps = 0;
+    pc::Nanos nextTap = -1;
+    bool left = false;
+    RunProgram([&] {
+      video::VideoInit();
+      video::OpenVideo(2);
+      text::InitFont();
+      video::SetActivePage(1);
+      input::MouseShow();
+      input::KeyboardInit();
+      host.onPump = [&](pc::FrontPanel&) {
+        const shell::ScreenView& v = shell::ShownScreen();
+        pc::Machine& m = pc::Current();
+        if (v.kind == ScreenKind::kArticlePage && v.serial != serial) {
+          serial = v.serial;
+          pages.push_back(v.page);
+          if (nextTap < 0) nextTap = host.now;
+        }
+        // Once the first hundred have turned their pages and the pause has
+        // passed, a second hundred at once.
+        if (taps == 100 && pages.size() == 101 && secondAt < 0) secondAt = host.now + c.pauseUs * pc::kMicrosecond;
+        if (taps == 100 && pages.size() == 101 && host.now >= secondAt) {
+          for (; taps < 200; ++taps) {
+            const shell::HotRect r = taps % 2 == 0 ? shell::kNextPageRect : shell::kPrevPageRect;
+            m.mouse.MoveTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            m.mouse.SetButtons(1);
+            m.mouse.SetButtons(0);
+          }
+        }
+        while (nextTap >= 0 && taps < 100 && host.now >= nextTap) {
+          const shell::HotRect r = taps % 2 == 0 ? shell::kNextPageRect : shell::kPrevPageRect;
+          m.mouse.MoveTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+          m.mouse.SetButtons(1);
+          m.mouse.SetButtons(0);
+          ++taps;
+          nextTap += gap;
+        }
+        if (pages.size() == 201 && !left) {
+          left = true;  // back out of the article with Up
+          m.keyboard.Send(0xE0);
+          m.keyboard.Send(0x48);
+          m.keyboard.Send(0xE0);
+          m.keyboard.Send(0xC8);
+        }
+      };
+      shell::ReadSection(1);
+      host.onPump = nullptr;
+    });
+    std::vector<int> expected;
+    for (int i = 0; i <= 200; ++i) expected.push_back(i % 2 == 0 ? 1 : 2);
+    EXPECT_EQ(pages, expected);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 //   const page = await open('webkit', { width: 1280, height: 800 });
 //   await page.goto(url); await page.evaluate(fn, arg); await page.waitFor(fn, arg);
 //   await page.key(' '); await page.screenshot(); await page.close();
+// and, for input as a hand gives it: mouseMove(x, y), mouseDown(), mouseUp(),
+// keyDown(key), keyUp(key) (key names as the DOM's: ' ', 'ArrowRight' ...),
+// touchTap(x, y) where `canTouch` (open with { touch: true }), wheel(dx, dy)
+// over where the mouse went, viewport(w, h),
+// reload() and sleep(ms).
 'use strict';
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
@@ -30,39 +35,73 @@ async function waitUntil(check, arg, timeout, what) {
   }
 }
 
-async function openChromium({ width, height }) {
-  const browser = await launch();
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function openChromium({ width, height, touch, scrollbars }) {
+  const browser = await launch({ hasTouch: Boolean(touch), scrollbars });
   const page = browser.context.pages()[0] || (await browser.context.newPage());
   await page.setViewportSize({ width, height });
+  const named = (key) => (key === ' ' ? 'Space' : key);
   return {
     name: 'chromium',
     page,
     context: browser.context,
+    canTouch: Boolean(touch),
     goto: (url) => page.goto(url),
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     waitFor: (fn, arg, timeout = 15000) => page.waitForFunction(fn, arg, { timeout, polling: 25 }),
-    key: (key) => page.keyboard.press(key === ' ' ? 'Space' : key),
+    key: (key) => page.keyboard.press(named(key)),
+    keyDown: (key) => page.keyboard.down(named(key)),
+    keyUp: (key) => page.keyboard.up(named(key)),
+    mouseMove: (x, y) => page.mouse.move(x, y),
+    mouseDown: () => page.mouse.down(),
+    mouseUp: () => page.mouse.up(),
+    touchTap: (x, y) => page.touchscreen.tap(x, y),
+    wheel: (dx, dy) => page.mouse.wheel(dx, dy),
+    viewport: (w, h) => page.setViewportSize({ width: w, height: h }),
+    reload: () => page.reload(),
+    sleep,
     screenshot: () => page.screenshot(),
     close: () => browser.close(),
   };
 }
 
-async function openFirefox({ width, height }) {
+async function openFirefox({ width, height, touch }) {
   const puppeteer = require('puppeteer-core');
   const browser = await puppeteer.launch({ browser: 'firefox', executablePath: FIREFOX, headless: true });
   const page = await browser.newPage();
-  await page.setViewport({ width, height });
+  await page.setViewport({ width, height, hasTouch: Boolean(touch) });
+  const named = (key) => (key === ' ' ? 'Space' : key);
   return {
     name: 'firefox',
     page,
+    canTouch: Boolean(touch),
     goto: (url) => page.goto(url),
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     waitFor: (fn, arg, timeout = 15000) => page.waitForFunction(fn, { timeout, polling: 25 }, arg),
-    key: (key) => page.keyboard.press(key === ' ' ? 'Space' : key),
+    key: (key) => page.keyboard.press(named(key)),
+    keyDown: (key) => page.keyboard.down(named(key)),
+    keyUp: (key) => page.keyboard.up(named(key)),
+    mouseMove: (x, y) => page.mouse.move(x, y),
+    mouseDown: () => page.mouse.down(),
+    mouseUp: () => page.mouse.up(),
+    touchTap: (x, y) => page.touchscreen.tap(x, y),
+    wheel: (dx, dy) => page.mouse.wheel({ deltaX: dx, deltaY: dy }),
+    viewport: (w, h) => page.setViewport({ width: w, height: h, hasTouch: Boolean(touch) }),
+    reload: () => page.reload(),
+    sleep,
     screenshot: async () => Buffer.from(await page.screenshot()),
     close: () => browser.close(),
   };
 }
+
+// WebDriver's codes for the keys that are not characters.
+const WEBDRIVER_KEYS = {
+  Enter: '\uE007', Escape: '\uE00C', Tab: '\uE004', Backspace: '\uE003', Space: ' ',
+  ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015',
+  PageUp: '\uE00E', PageDown: '\uE00F', Home: '\uE011', End: '\uE010', Shift: '\uE008',
+  Control: '\uE009', Alt: '\uE00A', F1: '\uE031',
+};
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -127,15 +166,48 @@ async function openWebKit({ width, height }) {
     await call('POST', `${at}/window/rect`, { width, height });
     const inner = await run(() => [window.innerWidth, window.innerHeight]);
     await call('POST', `${at}/window/rect`, { width: 2 * width - inner[0], height: 2 * height - inner[1] });
+    const size = async (w, h) => {
+      await call('POST', `${at}/window/rect`, { width: w, height: h });
+      const now = await run(() => [window.innerWidth, window.innerHeight]);
+      await call('POST', `${at}/window/rect`, { width: 2 * w - now[0], height: 2 * h - now[1] });
+    };
+    const code = (key) => WEBDRIVER_KEYS[key] || key;
+    const keys = (steps) =>
+      call('POST', `${at}/actions`, { actions: [{ type: 'key', id: 'keys', actions: steps }] });
+    // The mouse keeps its place between calls: WebDriver's input state does too.
+    let mouseAt = { x: 0, y: 0 };
+    const mouse = (steps) =>
+      call('POST', `${at}/actions`, {
+        actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: steps }],
+      });
     return {
       name: 'webkit',
+      // WebKitGTK's touch actions arrive as a mouse: no real touch here.
+      canTouch: false,
       goto: (url) => call('POST', `${at}/url`, { url }),
       evaluate: run,
       waitFor: (fn, arg, timeout = 15000) => waitUntil(async () => run(fn, arg), null, timeout, String(fn)),
       key: (key) =>
+        keys([{ type: 'keyDown', value: code(key) }, { type: 'keyUp', value: code(key) }]),
+      keyDown: (key) => keys([{ type: 'keyDown', value: code(key) }]),
+      keyUp: (key) => keys([{ type: 'keyUp', value: code(key) }]),
+      mouseMove: (x, y) => {
+        mouseAt = { x: Math.round(x), y: Math.round(y) };
+        return mouse([{ type: 'pointerMove', duration: 0, origin: 'viewport', x: mouseAt.x, y: mouseAt.y }]);
+      },
+      mouseDown: () => mouse([{ type: 'pointerDown', button: 0 }]),
+      mouseUp: () => mouse([{ type: 'pointerUp', button: 0 }]),
+      touchTap: () => {
+        throw new Error('WebKitGTK has no real touch: its touch actions arrive as a mouse');
+      },
+      // A wheel turn where the mouse last went.
+      wheel: (dx, dy) =>
         call('POST', `${at}/actions`, {
-          actions: [{ type: 'key', id: 'keys', actions: [{ type: 'keyDown', value: key }, { type: 'keyUp', value: key }] }],
+          actions: [{ type: 'wheel', id: 'wheel', actions: [{ type: 'scroll', x: mouseAt.x, y: mouseAt.y, deltaX: dx, deltaY: dy, duration: 0, origin: 'viewport' }] }],
         }),
+      viewport: size,
+      reload: () => call('POST', `${at}/refresh`, {}),
+      sleep,
       screenshot: async () => Buffer.from(await call('GET', `${at}/screenshot`), 'base64'),
       close: async () => {
         await call('DELETE', at).catch(() => {});
@@ -155,9 +227,11 @@ function available(name) {
   return true;
 }
 
-async function open(name, { width = 1280, height = 800 } = {}) {
-  if (name === 'chromium') return openChromium({ width, height });
-  if (name === 'firefox') return openFirefox({ width, height });
+async function open(name, { width = 1280, height = 800, touch = false, scrollbars = false } = {}) {
+  // Scrollbars that take room, where the engine draws them so (Chromium is
+  // told to; the others draw theirs as they do on the desktop).
+  if (name === 'chromium') return openChromium({ width, height, touch, scrollbars });
+  if (name === 'firefox') return openFirefox({ width, height, touch });
   if (name === 'webkit') return openWebKit({ width, height });
   throw new Error(`no engine ${name}`);
 }

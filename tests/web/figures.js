@@ -13,6 +13,9 @@
 //   axe_violations                 axe-core's violations of any of its rules on the title, a menu, an article
 //                                  page with the reading pane in English and the text edition open, in every
 //                                  engine here, added up (each rule at each screen counted once)
+//   tap_race_wrong                 of 100 alternating touch taps on the page buttons, those that led to another page, in Chromium
+//   tap_race_wrong_firefox, tap_race_wrong_webkit   the same in Firefox ESR and WebKitGTK (whose driver's touch
+//                                  arrives as a mouse: there, touch pointer events sent in one turn)
 // VORNA_WEB_SITE names the built site.
 'use strict';
 const { serve } = require('./static_server.js');
@@ -21,6 +24,7 @@ const h = require('./harness.js');
 const engines = require('./engines.js');
 const { walkIssue } = require('./keyboard_walk.js');
 const { axeFindings } = require('./a11y.js');
+const { tapRace } = require('./tap_race.js');
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
@@ -133,6 +137,11 @@ async function deeplinkMs(engine, url) {
       console.log(`ratio ${name} ${await keyboardOnly(engine, url)}`);
     }
     console.log(`ratio axe_violations ${await axeViolations(url)}`);
+    for (const engine of ['chromium', 'firefox', 'webkit']) {
+      if (!engines.available(engine)) continue;
+      const [first] = await tapRace(engine, url);
+      console.log(`ratio tap_race_wrong${engine === 'chromium' ? '' : '_' + engine} ${first.wrong}`);
+    }
 
     await page.keyboard.press('Space');
     await h.waitForStill(page, 1000);

@@ -443,4 +443,72 @@ TEST_F(WindowTest, OpenStartsAtThePlaceWithoutShowingTheWayThere) {
   }
 }
 
+TEST_F(QuickInputWindowTest, AlternatingClicksOnTheBarTurnEachPageTheWayTheyWereMade) {
+  // A hundred clicks on the next-page and previous-page buttons in turn, each
+  // a move and a click with no pause, from page 4 of a seven-page article: a
+  // click seen at the other button's place would move the pages off by two
+  // for good, so each batch of twenty ends on page 4 again.
+  ASSERT_TRUE(Start()) << "no window; the program said: " << Log();
+  ASSERT_TRUE(MoveTo(600, 120));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(display->Xdotool({"keydown", "space"}));
+  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(display->Xdotool({"keyup", "space"}));
+  std::this_thread::sleep_for(4s);
+  ASSERT_TRUE(MoveTo(600, 120));
+  const auto mainMenu = NextStill({}, 10s);
+  ASSERT_FALSE(mainMenu.empty()) << Log();
+  // "Sharewarowe rodzynki", then three taps of Right to page 4.
+  ASSERT_TRUE(MoveTo(236, 102));
+  ASSERT_TRUE(display->Xdotool({"click", "1"}));
+  ASSERT_TRUE(MoveTo(600, 120));
+  const auto section = NextStill(mainMenu, 5s);
+  ASSERT_FALSE(section.empty());
+  ASSERT_TRUE(MoveTo(236, 92));
+  ASSERT_TRUE(display->Xdotool({"click", "1"}));
+  ASSERT_TRUE(MoveTo(600, 120));
+  auto page = NextStill(section, 5s);
+  ASSERT_FALSE(page.empty());
+  for (int tap = 0; tap < 3; ++tap) {
+    ASSERT_TRUE(display->Xdotool({"key", "Right"}));
+    page = NextStill(page, 5s);
+    ASSERT_FALSE(page.empty()) << "Right " << tap + 1 << " was not seen";
+  }
+  const auto pageFour = page;
+  const auto [nextX, nextY] = Screen(312, 186);
+  const auto [prevX, prevY] = Screen(259, 186);
+  for (int batch = 0; batch < 5; ++batch) {
+    SCOPED_TRACE("batch " + std::to_string(batch + 1));
+    std::vector<std::string> clicks;
+    for (int i = 0; i < 20; ++i) {
+      const bool next = i % 2 == 0;
+      for (const std::string& word : {std::string("mousemove"), std::to_string(next ? nextX : prevX),
+                                      std::to_string(next ? nextY : prevY), std::string("click"), std::string("1")}) {
+        clicks.push_back(word);
+      }
+    }
+    ASSERT_TRUE(display->Xdotool(clicks));
+    // Twenty page turns, each with its pause; then the picture holds still
+    // for a second, and with the pointer back at its place it is page 4.
+    std::vector<uint8_t> last;
+    ASSERT_TRUE(Eventually(
+        [&] {
+          std::this_thread::sleep_for(900ms);
+          auto now = Picture();
+          const bool still = !now.empty() && now == last;
+          last = std::move(now);
+          return still;
+        },
+        30s))
+        << "the pages never came to rest";
+    ASSERT_TRUE(MoveTo(600, 120));
+    EXPECT_TRUE(Eventually([&] { return Picture() == pageFour; }, 5s)) << "not page 4 after the batch";
+  }
+  ASSERT_TRUE(display->Xdotool({"keydown", "Escape"}));
+  const auto status = program.WaitFor(30s);
+  display->Xdotool({"keyup", "Escape"});
+  ASSERT_TRUE(status) << Log();
+  EXPECT_EQ(*status, 0);
+}
+
 }  // namespace

@@ -6,7 +6,8 @@
 # of #2-4/3 to that page on the canvas) and deeplink_ms_firefox and _webkit,
 # web_idle_cpu_menu, web_keypress_to_frame_frames, keyboard_only_articles (and
 # _firefox, _webkit: articles of the 20 read to their last page with keys
-# alone), axe_violations (in every engine here).
+# alone), axe_violations (in every engine here), tap_race_wrong (Chromium) and
+# _firefox and _webkit.
 # Needs `npm ci` in tests/web.
 set -euo pipefail
 cd "$(dirname "$0")/../.."

@@ -91,7 +91,13 @@ function fillTemplate(parts) {
 }
 
 const siteHtml = fillTemplate({
+  // The two scripts the start waits on, asked for as the head is read:
+  // without it the module's is found only once the page's has run, and
+  // Firefox asks for the icons first. (A preload of the WebAssembly is not
+  // matched to the module's own fetch in WebKit, which would fetch it twice.)
   HEAD:
+    `<link rel="preload" href="${names.page}" as="script">\n` +
+    `<link rel="preload" href="${names.js}" as="script">\n` +
     '<link rel="icon" type="image/png" sizes="32x32" href="icon-32.png">\n' +
     '<link rel="apple-touch-icon" href="icon-192.png">',
   TEXT_HREF: names.text,

@@ -1,6 +1,9 @@
-// Installable and offline, in Chromium: the manifest and its icons, the
-// service worker that keeps the site after one visit, a reload with the
-// network off that still runs, and a new build that takes the old one's place.
+// Installable and offline: the manifest and its icons, the service worker
+// that keeps the site after one visit, a reload with the network off that
+// still runs, and a new build that takes the old one's place, in each engine.
+// Off the network is Chromium's offline mode there, and the server gone in
+// the others, whose drivers have no such mode: the browser meets a refused
+// connection, as with the cable out.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -9,7 +12,9 @@ const os = require('node:os');
 const path = require('node:path');
 const { serve } = require('./static_server.js');
 const { launch } = require('./browser.js');
+const engines = require('./engines.js');
 const h = require('./harness.js');
+const { inPage } = require('./page_checks.js');
 
 const site = process.env.VORNA_WEB_SITE;
 
@@ -24,11 +29,32 @@ async function until(page, check, what, timeout = 15000) {
       });
       throw new Error(`timed out waiting until ${what}: ${JSON.stringify(seen)}`);
     }
-    await page.waitForTimeout(50);
+    await new Promise((r) => setTimeout(r, 50));
   }
 }
 
-test('the manifest names the app, its Polish description and its icons', async () => {
+// The site's folder served on `port` (0: a free one), with a way to take it
+// off the network and back.
+async function network(dir) {
+  let server = await serve(dir);
+  const port = server.address().port;
+  return {
+    port,
+    off: async () => {
+      server.closeAllConnections();
+      await new Promise((r) => server.close(r));
+    },
+    on: async () => {
+      server = await serve(dir, port);
+    },
+    close: () => server.close(),
+  };
+}
+
+const engine = process.env.VORNA_ENGINE || 'chromium';
+const skip = !engines.available(engine) && `no ${engine} here`;
+
+test(`the manifest names the app, its Polish description and its icons (${engine})`, { skip: engine === 'chromium' ? false : 'the files are checked once, in web.offline.chromium' }, async () => {
   const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
   assert.equal(manifest.short_name, 'VORNA #0');
   assert.match(manifest.name, /VORNA #0/);
@@ -50,21 +76,24 @@ test('the manifest names the app, its Polish description and its icons', async (
   }
 });
 
-test('after one visit the site runs offline, and a new build replaces it whole', async () => {
+test(`after one visit the site runs offline, and a new build replaces it whole in ${engine}`, { skip }, async () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vorna-offline-'));
   fs.cpSync(site, dir, { recursive: true });
-  const server = await serve(dir);
-  const browser = await launch();
+  const net = await network(dir);
+  const page = await engines.open(engine, { width: 960, height: 764 });
+  const offline = async (off) => {
+    if (engine === 'chromium') await page.context.setOffline(off);
+    else if (off) await net.off();
+    else await net.on();
+  };
+  const frames3 = () => page.waitFor(() => window.vorna && window.vorna.frames >= 3, undefined, 20000);
   try {
-    const page = browser.context.pages()[0] || (await browser.context.newPage());
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
-    await page.goto(`http://127.0.0.1:${server.address().port}/`);
-    await h.waitForFrames(page, 3);
+    await page.goto(`http://127.0.0.1:${net.port}/`);
+    await frames3();
     const icon = await page.evaluate(() => document.querySelector('link[rel="icon"]').href);
     assert.match(icon, /icon-32\.png$/, 'a real favicon');
-    await page.waitForFunction(() => /manifest\.webmanifest$/.test((document.querySelector('link[rel="manifest"]') || {}).href));
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 });
+    await page.waitFor(() => /manifest\.webmanifest$/.test((document.querySelector('link[rel="manifest"]') || {}).href));
+    await page.waitFor(() => navigator.serviceWorker.controller !== null, undefined, 15000);
     const cached = await page.evaluate(async () => {
       const keys = await caches.keys();
       return { keys, files: (await (await caches.open(keys[0])).keys()).map((r) => new URL(r.url).pathname) };
@@ -74,15 +103,15 @@ test('after one visit the site runs offline, and a new build replaces it whole',
       assert.ok(cached.files.includes(`/${f}`), `${f} is kept (${cached.files})`);
     }
 
-    await browser.context.setOffline(true);
+    await offline(true);
     await page.reload();
-    await h.waitForFrames(page, 3);
-    assert.ok(await h.movesFrom(page, await h.pixels(page)), 'offline, the title moves');
-    await page.click('#open-text');
-    await page.waitForFunction(() => document.getElementById('issue-text').getAttribute('data-loaded') === 'yes');
+    await frames3();
+    assert.ok(await page.evaluate(inPage.moves, 30), 'offline, the title moves');
+    await page.evaluate(() => document.getElementById('open-text').click());
+    await page.waitFor(() => document.getElementById('issue-text').getAttribute('data-loaded') === 'yes');
 
     // A new build: another page and another worker, as make_site.js writes them.
-    await browser.context.setOffline(false);
+    await offline(false);
     const index = path.join(dir, 'index.html');
     fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<head>', '<head>\n<meta name="build" content="next">'));
     fs.rmSync(`${index}.gz`);
@@ -92,30 +121,31 @@ test('after one visit the site runs offline, and a new build replaces it whole',
     fs.writeFileSync(worker, source.replace(/const VERSION = "[0-9a-f]{12}";/, 'const VERSION = "next";'));
     fs.rmSync(`${worker}.gz`);
     await page.reload();
-    await h.waitForFrames(page, 3);
+    await frames3();
     assert.equal(await page.evaluate(() => document.querySelector('meta[name="build"]') !== null), true, 'online, the new page');
     // The browser's own check after a navigation comes when it will: ask now.
-    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-    await until(page, async () => (await caches.keys()).join() === 'vorna-next', 'the new build alone kept');
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await until(page, () => caches.keys().then((k) => k.join() === 'vorna-next'), 'the new build alone kept');
 
-    await browser.context.setOffline(true);
+    await offline(true);
     await page.reload();
-    await h.waitForFrames(page, 3);
+    await frames3();
     assert.equal(await page.evaluate(() => document.querySelector('meta[name="build"]') !== null), true, 'offline, the new build');
-    assert.deepEqual(errors, []);
+    assert.equal(await page.evaluate(() => window.vorna.error), '', 'no failure line');
   } finally {
-    await browser.close();
-    server.close();
+    await page.close();
+    net.close();
     fs.rmSync(dir, { recursive: true, force: true });
   }
 });
 
-test('a browser without WebAssembly, or a module that cannot be fetched, is named in the page', async () => {
+test(`a browser without WebAssembly, or a module that cannot be fetched, is named in the page (${engine})`, { skip: engine === 'chromium' ? false : 'needs a script before the page\'s own, which only the Chromium driver here gives' }, async () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vorna-noscript-'));
   fs.cpSync(site, dir, { recursive: true });
   const module = fs.readdirSync(dir).find((f) => /^vorna\.[0-9a-f]{12}\.js$/.test(f));
   const server = await serve(dir);
   const browser = await launch();
+  let second = null;
   try {
     const page = browser.context.pages()[0] || (await browser.context.newPage());
     await page.addInitScript(() => delete window.WebAssembly);
@@ -124,14 +154,18 @@ test('a browser without WebAssembly, or a module that cannot be fetched, is name
     assert.match(await page.textContent('#error'), /nie wykonuje WebAssembly.*włącz w niej WebAssembly/);
     assert.equal(await page.isVisible('#error'), true);
 
-    const other = await browser.context.newPage();
+    // A browser of its own: the first page's head already asked for the
+    // module, which its cache now holds.
     fs.rmSync(path.join(dir, module));
     fs.rmSync(path.join(dir, `${module}.gz`));
+    second = await launch();
+    const other = second.context.pages()[0] || (await second.context.newPage());
     await other.goto(`http://127.0.0.1:${server.address().port}/`);
     await other.waitForFunction(() => window.vorna.error !== '');
     assert.ok((await other.textContent('#error')).includes(`nie udało się wczytać pliku ${module}`));
   } finally {
     await browser.close();
+    if (second) await second.close();
     server.close();
     fs.rmSync(dir, { recursive: true, force: true });
   }
