@@ -243,10 +243,6 @@ module.exports = { open, chosen, available };
 // A key by its KeyboardEvent.key name ('Tab', 'Shift+Tab', 'Enter', ' ',
 // 'ArrowRight', 'Escape'), in each engine's own words; chords(name) says
 // whether the engine can press Shift+Tab.
-const WEBDRIVER_KEYS = {
-  Tab: '\uE004', Enter: '\uE007', Shift: '\uE008', Escape: '\uE00C', ' ': ' ',
-  ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015',
-};
 async function press(page, key) {
   const [mod, name] = key.includes('+') ? key.split('+') : [null, key];
   if (page.name === 'chromium') return page.page.keyboard.press(key === ' ' ? 'Space' : key);
@@ -258,7 +254,7 @@ async function press(page, key) {
   }
   // WebKit's handle sends one key at a time: no chords there.
   if (mod) throw new Error(`no ${key} in ${page.name}`);
-  return page.key(WEBDRIVER_KEYS[name]);
+  return page.key(name);
 }
 
 // An engine that can take a touch screen's taps and swipes, at w x h; WebKit
