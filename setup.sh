@@ -93,11 +93,7 @@ if [[ $mode == web ]]; then
 fi
 (cd tests/web && npm ci --no-audit --no-fund)
 
-# Most of the browser and real-window tests wait on the clock, not on the
-# processor: on a small machine twice as many of them run at once.
-first_jobs=$jobs
-((jobs < 4)) && first_jobs=$((jobs * 2))
-ctest --test-dir "$build" --output-on-failure -j"$first_jobs"
+ctest --test-dir "$build" --output-on-failure -j"$jobs"
 
 # The whole project again with AddressSanitizer and UndefinedBehaviorSanitizer,
 # halting on the first report, and every test run in it.
