@@ -37,13 +37,8 @@ std::vector<Arrival> TravelTo(const std::vector<host::Place>& places, int& statu
   std::vector<host::TravelInput> fresh;
   machineHost.onPump = [&](pc::FrontPanel& panel) {
     while (!queue.empty() && queue.front().due <= machineHost.now) {
-      const host::TravelInput in = queue.front();
+      host::GiveTo(panel, queue.front());
       queue.pop_front();
-      switch (in.kind) {
-        case host::TravelInput::Kind::kKey: panel.Key(static_cast<uint8_t>(in.a)); break;
-        case host::TravelInput::Kind::kMove: panel.PointerTo(in.a, in.b); break;
-        case host::TravelInput::Kind::kButtons: panel.Buttons(static_cast<uint16_t>(in.a)); break;
-      }
     }
     if (!queue.empty() || next == places.size()) return;
     fresh.clear();

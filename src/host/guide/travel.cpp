@@ -172,4 +172,12 @@ std::string IssueListing() {
   return out;
 }
 
+void GiveTo(pc::FrontPanel& panel, const TravelInput& input) {
+  switch (input.kind) {
+    case TravelInput::Kind::kKey: panel.Key(static_cast<uint8_t>(input.a)); break;
+    case TravelInput::Kind::kMove: panel.PointerTo(input.a, input.b); break;
+    case TravelInput::Kind::kButtons: panel.Buttons(static_cast<uint16_t>(input.a)); break;
+  }
+}
+
 }  // namespace host

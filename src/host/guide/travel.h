@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/front_panel.h"
 #include "shell/screen_view.h"
 
 namespace host {
@@ -58,6 +59,9 @@ struct TravelInput {
   int a, b;
   int64_t due;
 };
+
+// Hands one input of a journey to the machine, as a reader's would be.
+void GiveTo(pc::FrontPanel& panel, const TravelInput& input);
 
 // A journey, step by step as each new screen settles.
 class Travel {

@@ -709,13 +709,8 @@ void WindowHost::Impl::FollowPlace() {
 
 void WindowHost::Impl::TravelPump(pc::FrontPanel& panel) {
   while (!travelInput.empty() && travelInput.front().due <= travelNow) {
-    const TravelInput in = travelInput.front();
+    GiveTo(panel, travelInput.front());
     travelInput.pop_front();
-    switch (in.kind) {
-      case TravelInput::Kind::kKey: panel.Key(static_cast<uint8_t>(in.a)); break;
-      case TravelInput::Kind::kMove: panel.PointerTo(in.a, in.b); break;
-      case TravelInput::Kind::kButtons: panel.Buttons(static_cast<uint16_t>(in.a)); break;
-    }
   }
   // The reader's own input waits for the arrival; closing the window does
   // not. Nothing is held by the reader to let go of on a focus change, and
