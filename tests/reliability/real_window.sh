@@ -198,6 +198,22 @@ key() {  # NAME
   xdotool keyup "$1"
 }
 
+# Waits until the title's fade has ended and the main screen is up: the black
+# between them is short, and a busy machine can take no look at the window
+# while it lasts, so the window's title naming the main menu counts as well.
+wait_main_menu() {
+  local b name
+  for _ in $(seq 0 599); do
+    b=$(brightness)
+    [[ -n $b ]] && awk -v b="$b" 'BEGIN { exit !(b < 0.01) }' && break
+    name=$(xdotool getwindowname "$window" 2>/dev/null)
+    [[ $name == *menu* ]] && return 0
+    kill -0 "$pid" 2>/dev/null || fail "vorna ended while waiting for the end of the title's fade"
+    sleep 0.1
+  done
+  wait_brightness "the main screen" "b > 0.05" >/dev/null
+}
+
 # Brings the magazine to STATE.
 reach() {  # STATE
   local title menu
@@ -208,8 +224,7 @@ reach() {  # STATE
   xdotool windowfocus --sync "$window"
   wait_brightness "the title fading" "b < $title * 0.9" key space >/dev/null
   [[ $1 == fade ]] && return 0
-  wait_brightness "the end of the title's fade" "b < 0.01" >/dev/null
-  wait_brightness "the main screen" "b > 0.05" >/dev/null
+  wait_main_menu
   menu=$(wait_still "the main menu") || exit 1
   capture "$tmp/menu.png"
   case $1 in
