@@ -186,7 +186,16 @@ async function openWebKit({ width, height }) {
       canTouch: false,
       goto: (url) => call('POST', `${at}/url`, { url }),
       evaluate: run,
-      waitFor: (fn, arg, timeout = 15000) => waitUntil(async () => run(fn, arg), null, timeout, String(fn)),
+      // A poll that the driver now and then fails to read back ("Could not
+      // parse script result") is a look not taken, not the answer.
+      waitFor: (fn, arg, timeout = 15000) =>
+        waitUntil(
+          async () =>
+            run(fn, arg).catch((e) => {
+              if (/Could not parse script result/.test(e.message)) return false;
+              throw e;
+            }),
+          null, timeout, String(fn)),
       key: (key) =>
         keys([{ type: 'keyDown', value: code(key) }, { type: 'keyUp', value: code(key) }]),
       keyDown: (key) => keys([{ type: 'keyDown', value: code(key) }]),
