@@ -3,7 +3,10 @@
 //   web_repeat_bytes               bytes the server sends for a second visit (the service worker's and the HTTP cache's work)
 //   single_file_bytes              vorna-0.html gzipped at the highest level
 //   web_start_ms                   page load to the title's first frame on the canvas, in Chromium
-//   web_start_ms_firefox, web_start_ms_webkit   the same in Firefox ESR and WebKitGTK, where they are installed
+//   web_start_ms_firefox, web_start_ms_webkit   the same in Firefox ESR and WebKitGTK, where they are installed;
+//                                  Firefox's the median of five starts of a plain browser, without its driver
+//                                  (whose WebDriver BiDi agent, once connected, makes each of the page's
+//                                  requests tens of ms slower); web_start_ms_firefox_driven as the driver sees it
 //   deeplink_ms, deeplink_ms_firefox, deeplink_ms_webkit   page load of #2-4/3 to that page on the canvas, per engine
 //   web_idle_cpu_menu              the renderer's busy time per second while the main menu waits (10 s)
 //   web_keypress_to_frame_frames   Right down to the next page on the canvas, in 70 Hz frames
@@ -26,8 +29,10 @@ const { walkIssue } = require('./keyboard_walk.js');
 const { axeFindings } = require('./a11y.js');
 const { tapRace } = require('./tap_race.js');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
+const { spawn } = require('node:child_process');
 
 // A first and a second visit in one profile: what the server sent for the second.
 async function repeatBytes(url, server) {
@@ -58,6 +63,60 @@ async function startMs(engine, url) {
   } finally {
     await page.close();
   }
+}
+
+// Starts of the site in a Firefox with no driver attached, as a reader's: a
+// copy of the site whose page reports its first frame to the server, opened
+// from a local page once the fresh browser has settled (a reader's browser is
+// running before the link is followed). The median of `runs`, in ms.
+async function plainFirefoxStartMs(site, runs = 5) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vorna-start-'));
+  const times = [];
+  let server = null;
+  try {
+    fs.cpSync(site, dir, { recursive: true });
+    const index = path.join(dir, 'index.html');
+    const report =
+      '<script>(function look() {' +
+      "if (window.vorna && window.vorna.frames >= 1) fetch('report?at=' + window.vorna.firstFrameAt);" +
+      'else setTimeout(look, 5);' +
+      '})();</script>';
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('</body>', `${report}</body>`));
+    fs.rmSync(`${index}.gz`, { force: true });
+    server = await serve(dir);
+    let heard = null;
+    server.on('request', (req) => {
+      const m = /^\/report\?at=([0-9.]+)$/.exec(req.url);
+      if (m && heard) heard(Number(m[1]));
+    });
+    const start = path.join(dir, 'start.html');
+    fs.writeFileSync(start, '<!DOCTYPE html><title>start</title><script>setTimeout(function () { ' +
+      `location.href = 'http://127.0.0.1:${server.address().port}/'; }, 3000);</script>`);
+    for (let i = 0; i < runs; ++i) {
+      const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorna-profile-'));
+      const firefox = spawn(process.env.VORNA_FIREFOX || '/usr/bin/firefox-esr',
+        ['--headless', '--no-remote', '--profile', profile, `file://${start}`], { stdio: 'ignore' });
+      try {
+        times.push(await new Promise((resolve, reject) => {
+          const timer = setTimeout(() => reject(new Error('Firefox never reported its first frame')), 30000);
+          heard = (at) => {
+            clearTimeout(timer);
+            resolve(at);
+          };
+        }));
+      } finally {
+        heard = null;
+        firefox.kill('SIGKILL');
+        await new Promise((r) => (firefox.exitCode === null && firefox.signalCode === null ? firefox.once('exit', r) : r()));
+        fs.rmSync(profile, { recursive: true, force: true });
+      }
+    }
+  } finally {
+    if (server) server.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+  times.sort((a, b) => a - b);
+  return times[times.length >> 1];
 }
 
 // The keyboard reader's walk from the title through the whole issue.
@@ -123,9 +182,11 @@ async function deeplinkMs(engine, url) {
     console.log(`ratio web_repeat_bytes ${await repeatBytes(url, server)}`);
     const single = fs.readFileSync(path.join(process.env.VORNA_WEB_SITE, 'vorna-0.html'));
     console.log(`ratio single_file_bytes ${zlib.gzipSync(single, { level: 9 }).length}`);
-    for (const engine of ['firefox', 'webkit']) {
-      if (engines.available(engine)) console.log(`ratio web_start_ms_${engine} ${(await startMs(engine, url)).toFixed(1)}`);
+    if (engines.available('firefox')) {
+      console.log(`ratio web_start_ms_firefox ${(await plainFirefoxStartMs(process.env.VORNA_WEB_SITE)).toFixed(1)}`);
+      console.log(`ratio web_start_ms_firefox_driven ${(await startMs('firefox', url)).toFixed(1)}`);
     }
+    if (engines.available('webkit')) console.log(`ratio web_start_ms_webkit ${(await startMs('webkit', url)).toFixed(1)}`);
     for (const engine of ['chromium', 'firefox', 'webkit']) {
       if (!engines.available(engine)) continue;
       const name = engine === 'chromium' ? 'deeplink_ms' : `deeplink_ms_${engine}`;

@@ -91,11 +91,25 @@ function fillTemplate(parts) {
 }
 
 const siteHtml = fillTemplate({
-  // The two scripts the start waits on, asked for as the head is read:
-  // without it the module's is found only once the page's has run, and
-  // Firefox asks for the icons first. (A preload of the WebAssembly is not
-  // matched to the module's own fetch in WebKit, which would fetch it twice.)
+  // Everything the start waits on, asked for as the head is read: without it
+  // the module's script is found only once the page's has run, and its two
+  // files only once that has run, each a round trip later (Firefox asks for
+  // the icons first, too). The module's files are fetched here and handed
+  // over by the page's script: a preload of the WebAssembly is not matched to
+  // the module's own fetch in WebKit, which would fetch it twice.
   HEAD:
+    '<script>if (window.fetch && location.protocol !== \'file:\') {\n' +
+    '  window.vornaFetches = {\n' +
+    `    wasm: fetch('${names.wasm}'),\n` +
+    `    data: fetch('${names.data}').then(function (r) {\n` +
+    "      if (!r.ok) throw new Error('HTTP ' + r.status);\n" +
+    '      return r.arrayBuffer();\n' +
+    '    })\n' +
+    '  };\n' +
+    '  // Their failures are the page\'s script\'s to tell.\n' +
+    '  window.vornaFetches.wasm.catch(function () {});\n' +
+    '  window.vornaFetches.data.catch(function () {});\n' +
+    '}</script>\n' +
     `<link rel="preload" href="${names.page}" as="script">\n` +
     `<link rel="preload" href="${names.js}" as="script">\n` +
     '<link rel="icon" type="image/png" sizes="32x32" href="icon-32.png">\n' +

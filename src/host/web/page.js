@@ -662,7 +662,13 @@
     Module.getPreloadedPackage = function () {
       return data;
     };
+  } else if (files.module && window.vornaFetches) {
+    takeFetched(window.vornaFetches);
   } else if (files.module) {
+    startModule();
+  }
+
+  function startModule() {
     var script = document.createElement('script');
     script.src = files.module;
     script.async = true;
@@ -670,5 +676,46 @@
       fail('nie udało się wczytać pliku ' + files.module);
     };
     document.body.appendChild(script);
+  }
+
+  // The module's two files as the site's head fetched them (the data read to
+  // its end there): the WebAssembly compiled while the module's script runs,
+  // the data in hand before it runs, which takes its package then. Any
+  // failure names the file.
+  function takeFetched(fetches) {
+    function named(name) {
+      return function (e) {
+        throw new Error(name + ': ' + ((e && e.message) || e));
+      };
+    }
+    function answered(response) {
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      return response;
+    }
+    var compiled = fetches.wasm.then(answered).then(function (response) {
+      var typed = /^application\/wasm\b/.test(response.headers.get('Content-Type') || '');
+      return typed && WebAssembly.compileStreaming
+        ? WebAssembly.compileStreaming(response)
+        : response.arrayBuffer().then(WebAssembly.compile);
+    }).catch(named(files.wasm));
+    compiled.catch(function () {});  // told when the module asks for it
+    Module.instantiateWasm = function (imports, receive) {
+      compiled.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) {
+          receive(instance, module);
+        });
+      }).catch(function (e) {
+        fail(explain(e));
+      });
+      return {};
+    };
+    fetches.data.catch(named(files.data)).then(function (data) {
+      Module.getPreloadedPackage = function () {
+        return data;
+      };
+      startModule();
+    }, function (e) {
+      fail(explain(e));
+    });
   }
 })();
