@@ -13,7 +13,9 @@ endif()
 
 option(VORNA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(VORNA_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  # -Og after the build type's -O2: the checks are what this build is for, and
+  # its code compiles in about half the time.
+  add_compile_options(-Og -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -43,6 +45,11 @@ set(VORNA_SDL_YARDSTICK_FOLDERS ${VORNA_SOURCE_DIR}/bench ${VORNA_SOURCE_DIR}/to
 # allowed, which only those folders may ask for.
 function(vorna_target_settings name)
   target_compile_options(${name} PRIVATE ${VORNA_WARNINGS})
+  # The tests' own code is built to build quickly (most of the build's time
+  # goes to it); the code they test keeps the build type's optimisation.
+  if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${VORNA_SOURCE_DIR}/tests(/|$)")
+    target_compile_options(${name} PRIVATE -Og)
+  endif()
   if("ALLOW_SDL" IN_LIST ARGN)
     if(NOT CMAKE_CURRENT_SOURCE_DIR STREQUAL VORNA_SDL_FOLDER
        AND NOT CMAKE_CURRENT_SOURCE_DIR IN_LIST VORNA_SDL_YARDSTICK_FOLDERS)
