@@ -121,7 +121,7 @@ window=""
 find_window() {
   local last="" id
   for _ in $(seq 1 200); do
-    id=$(xdotool search --onlyvisible --pid "$pid" --name '^VORNA #0$' 2>/dev/null | tail -1)
+    id=$(xdotool search --onlyvisible --pid "$pid" --name '^VORNA #0( |$)' 2>/dev/null | tail -1)
     if [[ -n $id && $id == "$last" ]]; then
       window=$id
       return 0
@@ -240,6 +240,28 @@ reach() {  # STATE
   esac
 }
 
+# Starts the magazine at STATE the quick way, with --open, for a case that is
+# about what happens there and not on the way: the main menu, "Od redakcji",
+# or the exit screen's fade, from the main menu.
+start_at() {  # STATE
+  local menu
+  case $1 in
+    menu | exit) vorna_args=(--open menu) ;;
+    article) vorna_args=(--open 1-1) ;;
+    *) fail "no quick way to $1" ;;
+  esac
+  start_vorna
+  vorna_args=()
+  find_window
+  point_inside
+  xdotool windowfocus --sync "$window"
+  wait_brightness "the place opened" "b > 0.05" >/dev/null
+  menu=$(wait_still "the place opened") || exit 1
+  if [[ $1 == exit ]]; then
+    wait_brightness "the exit screen's fade" "b < $menu * 0.9" key Escape >/dev/null
+  fi
+}
+
 # Esc until the program ends (a press while it was not looking is repeated),
 # each time after ACTION when one is given.
 end_with_esc() {  # [ACTION...]
@@ -283,8 +305,13 @@ case $case in
   faults)
     state=$arg
     for fault in close destroy INT TERM; do
-      start_vorna
-      reach "$state"
+      # The reader's way there once; the other faults start there at once.
+      if [[ $fault == close || $state == title || $state == fade ]]; then
+        start_vorna
+        reach "$state"
+      else
+        start_at "$state"
+      fi
       case $fault in
         close) "$xwindow" close "$window"; want=0 ;;
         destroy) xdotool windowclose "$window"; want=0 ;;
@@ -335,8 +362,7 @@ case $case in
     ;;
 
   focus)
-    start_vorna
-    reach article  # "Od redakcji", four pages
+    start_at article  # "Od redakcji", four pages
     # Right held: the pages run on to the last one and stay there.
     xdotool keydown Right
     sleep 2
