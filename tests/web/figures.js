@@ -4,9 +4,10 @@
 //   single_file_bytes              vorna-0.html gzipped at the highest level
 //   web_start_ms                   page load to the title's first frame on the canvas, in Chromium
 //   web_start_ms_firefox, web_start_ms_webkit   the same in Firefox ESR and WebKitGTK, where they are installed;
-//                                  Firefox's the median of five starts of a plain browser, without its driver
-//                                  (whose WebDriver BiDi agent, once connected, makes each of the page's
-//                                  requests tens of ms slower); web_start_ms_firefox_driven as the driver sees it
+//                                  each the median of five starts, each in a browser of its own; Firefox's
+//                                  in a plain browser, without its driver (whose WebDriver BiDi agent, once
+//                                  connected, makes each of the page's requests tens of ms slower), and
+//                                  web_start_ms_firefox_driven as the driver sees it
 //   deeplink_ms, deeplink_ms_firefox, deeplink_ms_webkit   page load of #2-4/3 to that page on the canvas, per engine
 //   web_idle_cpu_menu              the renderer's busy time per second while the main menu waits (10 s)
 //   web_keypress_to_frame_frames   Right down to the next page on the canvas, in 70 Hz frames
@@ -54,6 +55,14 @@ async function repeatBytes(url, server) {
   }
 }
 
+// The median of `runs` calls of `measure`.
+async function median(runs, measure) {
+  const all = [];
+  for (let i = 0; i < runs; ++i) all.push(await measure());
+  all.sort((a, b) => a - b);
+  return all[all.length >> 1];
+}
+
 async function startMs(engine, url) {
   const page = await engines.open(engine);
   try {
@@ -71,7 +80,6 @@ async function startMs(engine, url) {
 // running before the link is followed). The median of `runs`, in ms.
 async function plainFirefoxStartMs(site, runs = 5) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vorna-start-'));
-  const times = [];
   let server = null;
   try {
     fs.cpSync(site, dir, { recursive: true });
@@ -92,31 +100,29 @@ async function plainFirefoxStartMs(site, runs = 5) {
     const start = path.join(dir, 'start.html');
     fs.writeFileSync(start, '<!DOCTYPE html><title>start</title><script>setTimeout(function () { ' +
       `location.href = 'http://127.0.0.1:${server.address().port}/'; }, 3000);</script>`);
-    for (let i = 0; i < runs; ++i) {
+    return await median(runs, async () => {
       const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorna-profile-'));
       const firefox = spawn(process.env.VORNA_FIREFOX || '/usr/bin/firefox-esr',
         ['--headless', '--no-remote', '--profile', profile, `file://${start}`], { stdio: 'ignore' });
       try {
-        times.push(await new Promise((resolve, reject) => {
+        return await new Promise((resolve, reject) => {
           const timer = setTimeout(() => reject(new Error('Firefox never reported its first frame')), 30000);
           heard = (at) => {
             clearTimeout(timer);
             resolve(at);
           };
-        }));
+        });
       } finally {
         heard = null;
         firefox.kill('SIGKILL');
         await new Promise((r) => (firefox.exitCode === null && firefox.signalCode === null ? firefox.once('exit', r) : r()));
         fs.rmSync(profile, { recursive: true, force: true });
       }
-    }
+    });
   } finally {
     if (server) server.close();
     fs.rmSync(dir, { recursive: true, force: true });
   }
-  times.sort((a, b) => a - b);
-  return times[times.length >> 1];
 }
 
 // The keyboard reader's walk from the title through the whole issue.
@@ -184,9 +190,11 @@ async function deeplinkMs(engine, url) {
     console.log(`ratio single_file_bytes ${zlib.gzipSync(single, { level: 9 }).length}`);
     if (engines.available('firefox')) {
       console.log(`ratio web_start_ms_firefox ${(await plainFirefoxStartMs(process.env.VORNA_WEB_SITE)).toFixed(1)}`);
-      console.log(`ratio web_start_ms_firefox_driven ${(await startMs('firefox', url)).toFixed(1)}`);
+      console.log(`ratio web_start_ms_firefox_driven ${(await median(5, () => startMs('firefox', url))).toFixed(1)}`);
     }
-    if (engines.available('webkit')) console.log(`ratio web_start_ms_webkit ${(await startMs('webkit', url)).toFixed(1)}`);
+    if (engines.available('webkit')) {
+      console.log(`ratio web_start_ms_webkit ${(await median(5, () => startMs('webkit', url))).toFixed(1)}`);
+    }
     for (const engine of ['chromium', 'firefox', 'webkit']) {
       if (!engines.available(engine)) continue;
       const name = engine === 'chromium' ? 'deeplink_ms' : `deeplink_ms_${engine}`;
