@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "pc/input_gate.h"
@@ -22,11 +21,21 @@ void TakeByte() {
   pc::Out(0x20, 0x20);
 }
 
-uint16_t StatusButtons() {
+// The mouse driver's function 3: buttons in bx, the place in cx and dx.
+pc::Registers MouseStatus() {
   pc::Registers regs;
   regs.ax = 3;
   pc::Intr(0x33, regs);
-  return regs.bx;
+  return regs;
+}
+uint16_t StatusButtons() { return MouseStatus().bx; }
+// Function 4: the program puts the cursor at (x, y).
+void PutCursor(uint16_t x, uint16_t y) {
+  pc::Registers regs;
+  regs.ax = 4;
+  regs.cx = x;
+  regs.dx = y;
+  pc::Intr(0x33, regs);
 }
 
 class InputGateTest : public MachineTest {
@@ -150,9 +159,7 @@ TEST_F(InputGateTest, AButtonTapIsAnsweredDownThenUpAndMotionWaitsOnlyBehindIt) 
   RunProgram([&] {
     Start();
     machine->mouse.MoveTo(100, 50);  // nothing waiting: at once
-    pc::Registers regs;
-    regs.ax = 3;
-    pc::Intr(0x33, regs);
+    pc::Registers regs = MouseStatus();
     EXPECT_EQ(regs.cx, 100);
     machine->mouse.SetButtons(1);
     machine->mouse.SetButtons(0);
@@ -161,14 +168,12 @@ TEST_F(InputGateTest, AButtonTapIsAnsweredDownThenUpAndMotionWaitsOnlyBehindIt) 
     // The next tap's motion comes while the release still waits: the press
     // is still where it was made.
     machine->mouse.MoveTo(300, 100);
-    regs.ax = 3;
-    pc::Intr(0x33, regs);
+    regs = MouseStatus();
     EXPECT_EQ(regs.bx, 1);
     EXPECT_EQ(regs.cx, 100);
     EXPECT_EQ(regs.dx, 50);
     pc::BiosWait(20'000);
-    regs.ax = 3;
-    pc::Intr(0x33, regs);
+    regs = MouseStatus();
     EXPECT_EQ(regs.bx, 0);
     EXPECT_EQ(regs.cx, 300) << "the motion follows the release";
     EXPECT_EQ(regs.dx, 100);
@@ -211,9 +216,7 @@ TEST_F(InputGateTest, TapsAtAlternatingPlacesAreEachSeenWhereTheyWereMade) {
     }
     bool down = false;
     for (int frame = 0; frame < 1000 && pressedAt.size() < 100; ++frame) {
-      pc::Registers regs;
-      regs.ax = 3;
-      pc::Intr(0x33, regs);
+      const pc::Registers regs = MouseStatus();
       if (regs.bx != 0 && !down) pressedAt.push_back(regs.cx);
       down = regs.bx != 0;
       pc::BiosWait(14'300);
@@ -236,15 +239,10 @@ TEST_F(InputGateTest, TheProgramsOwnMoveLeavesEachWaitingTapWhereItWasMade) {
     }
     bool down = false;
     for (int frame = 0; frame < 200 && pressedAt.size() < 10; ++frame) {
-      pc::Registers regs;
-      regs.ax = 3;
-      pc::Intr(0x33, regs);
+      const pc::Registers regs = MouseStatus();
       if (regs.bx != 0 && !down) {
         pressedAt.push_back(regs.cx);
-        regs.ax = 4;
-        regs.cx = 286;
-        regs.dx = 186;
-        pc::Intr(0x33, regs);
+        PutCursor(286, 186);
       }
       down = regs.bx != 0;
       pc::BiosWait(14'300);
@@ -270,15 +268,11 @@ TEST_F(InputGateTest, APressHeldBackIsSeenWhereItWasMadeThoughTheProgramMovedThe
     machine->mouse.MoveTo(500, 80);
     machine->mouse.SetButtons(1);
     machine->mouse.SetButtons(0);
+    PutCursor(100, 50);
     pc::Registers regs;
-    regs.ax = 4;
-    regs.cx = 100;
-    regs.dx = 50;
-    pc::Intr(0x33, regs);
     for (int frame = 0; frame < 10 && regs.bx == 0; ++frame) {
       pc::BiosWait(14'300);
-      regs.ax = 3;
-      pc::Intr(0x33, regs);
+      regs = MouseStatus();
     }
     EXPECT_EQ(regs.bx, 1);
     EXPECT_EQ(regs.cx, 500);
@@ -293,38 +287,26 @@ TEST_F(InputGateTest, APressThatCameDuringARedrawIsSeenWhereItWasMade) {
   RunProgram([&] {
     Start();
     machine->mouse.MoveTo(100, 50);
-    pc::Registers regs;
-    regs.ax = 3;
-    pc::Intr(0x33, regs);
+    pc::Registers regs = MouseStatus();
     const uint16_t readX = regs.cx, readY = regs.dx;
     pc::BiosWait(100'000);
     machine->mouse.MoveTo(500, 80);
     machine->mouse.SetButtons(1);
     machine->mouse.SetButtons(0);
-    for (const auto& [x, y] : {std::pair<uint16_t, uint16_t>{286, 186}, {readX, readY}}) {
-      regs.ax = 4;
-      regs.cx = x;
-      regs.dx = y;
-      pc::Intr(0x33, regs);
-    }
+    PutCursor(286, 186);
+    PutCursor(readX, readY);
     // The program reads the place, then tests the button: the press is
     // there.
-    regs.ax = 3;
-    pc::Intr(0x33, regs);
+    regs = MouseStatus();
     EXPECT_EQ(regs.cx, 500);
     EXPECT_EQ(regs.dx, 80);
-    regs.ax = 3;
-    pc::Intr(0x33, regs);
+    regs = MouseStatus();
     EXPECT_EQ(regs.bx, 1);
     EXPECT_EQ(regs.cx, 500);
     EXPECT_EQ(regs.dx, 80);
     // Told of the press, the program moves its cursor again as it likes.
-    regs.ax = 4;
-    regs.cx = 286;
-    regs.dx = 186;
-    pc::Intr(0x33, regs);
-    regs.ax = 3;
-    pc::Intr(0x33, regs);
+    PutCursor(286, 186);
+    regs = MouseStatus();
     EXPECT_EQ(regs.cx, 286);
     EXPECT_EQ(regs.dx, 186);
   });
@@ -337,15 +319,12 @@ TEST_F(InputGateTest, ATapsPressComesOnlyAfterTheProgramHasReadWhereItsMotionLed
   RunProgram([&] {
     Start();
     machine->mouse.MoveTo(100, 50);
-    pc::Registers regs;
-    regs.ax = 3;
-    pc::Intr(0x33, regs);
+    pc::Registers regs = MouseStatus();
     EXPECT_EQ(regs.cx, 100);
     machine->mouse.MoveTo(500, 80);
     machine->mouse.SetButtons(1);
     EXPECT_EQ(StatusButtons(), 0) << "a press shown with the place of before";
-    regs.ax = 3;
-    pc::Intr(0x33, regs);
+    regs = MouseStatus();
     EXPECT_EQ(regs.bx, 1);
     EXPECT_EQ(regs.cx, 500);
   });
@@ -358,14 +337,9 @@ TEST_F(InputGateTest, TheProgramsOwnMoveOutranksMotionWaitingBehindAButton) {
     machine->mouse.SetButtons(0);
     EXPECT_EQ(StatusButtons(), 1);
     machine->mouse.MoveTo(300, 100);  // waits behind the release
-    pc::Registers regs;
-    regs.ax = 4;
-    regs.cx = 20;
-    regs.dx = 30;
-    pc::Intr(0x33, regs);
+    PutCursor(20, 30);
     pc::BiosWait(20'000);
-    regs.ax = 3;
-    pc::Intr(0x33, regs);
+    const pc::Registers regs = MouseStatus();
     EXPECT_EQ(regs.bx, 0);
     EXPECT_EQ(regs.cx, 20);
     EXPECT_EQ(regs.dx, 30);
@@ -387,10 +361,7 @@ TEST_F(InputGateTest, HostInputWakesASleepingPollAtOnce) {
   pc::Nanos sawAt = -1;
   RunProgram([&] {
     for (int i = 0; i < 1000 && sawAt < 0; ++i) {
-      pc::Registers regs;
-      regs.ax = 3;
-      pc::Intr(0x33, regs);
-      if (regs.cx == 100) sawAt = host.now;
+      if (MouseStatus().cx == 100) sawAt = host.now;
     }
   });
   ASSERT_GE(handedAt, 0);

@@ -148,19 +148,26 @@ TEST(ScreenViewTest, MazoviaTextsBecomeUtf8) {
 
 // While the program reads an article, the description follows the page on the
 // screen at every moment the reader could act.
-class ScreenViewReadingTest : public testing_support::MachineTest {};
-
-TEST_F(ScreenViewReadingTest, TheDescriptionFollowsThePagesAReaderTurns) {
-  std::vector<std::pair<int, int>> seen;  // (kind, page) at each change
-  int taps = 0;
-  pc::Nanos nextTap = -1;  // the reader starts once the first page is there
-  RunProgram([&] {
+class ScreenViewReadingTest : public testing_support::MachineTest {
+ protected:
+  // What the magazine has set up by the time it shows an article: the
+  // graphics mode, the font, the mouse and the keyboard.
+  static void SetUpForReading() {
     video::VideoInit();
     video::OpenVideo(2);
     text::InitFont();
     video::SetActivePage(1);
     input::MouseShow();
     input::KeyboardInit();
+  }
+};
+
+TEST_F(ScreenViewReadingTest, TheDescriptionFollowsThePagesAReaderTurns) {
+  std::vector<std::pair<int, int>> seen;  // (kind, page) at each change
+  int taps = 0;
+  pc::Nanos nextTap = -1;  // the reader starts once the first page is there
+  RunProgram([&] {
+    SetUpForReading();
     host.onPump = [&](pc::FrontPanel&) {
       const shell::ScreenView& v = shell::ShownScreen();
       const std::pair<int, int> now{static_cast<int>(v.kind), v.page};
@@ -211,12 +218,7 @@ TEST_F(ScreenViewReadingTest, AlternatingTapsOnTheBarTurnEachPageTheWayItWasTapp
     pc::Nanos nextTap = -1;
     bool left = false;
     RunProgram([&] {
-      video::VideoInit();
-      video::OpenVideo(2);
-      text::InitFont();
-      video::SetActivePage(1);
-      input::MouseShow();
-      input::KeyboardInit();
+      SetUpForReading();
       host.onPump = [&](pc::FrontPanel&) {
         const shell::ScreenView& v = shell::ShownScreen();
         pc::Machine& m = pc::Current();

@@ -37,19 +37,13 @@ async function waitUntil(check, arg, timeout, what) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-async function openChromium({ width, height, touch, scrollbars }) {
-  const browser = await launch({ hasTouch: Boolean(touch), scrollbars });
-  const page = browser.context.pages()[0] || (await browser.context.newPage());
-  await page.setViewportSize({ width, height });
+// The calls that Playwright's page and Puppeteer's have alike.
+function sharedCalls(page, browser) {
   const named = (key) => (key === ' ' ? 'Space' : key);
   return {
-    name: 'chromium',
     page,
-    context: browser.context,
-    canTouch: Boolean(touch),
     goto: (url) => page.goto(url),
     evaluate: (fn, arg) => page.evaluate(fn, arg),
-    waitFor: (fn, arg, timeout = 15000) => page.waitForFunction(fn, arg, { timeout, polling: 25 }),
     key: (key) => page.keyboard.press(named(key)),
     keyDown: (key) => page.keyboard.down(named(key)),
     keyUp: (key) => page.keyboard.up(named(key)),
@@ -57,12 +51,25 @@ async function openChromium({ width, height, touch, scrollbars }) {
     mouseDown: () => page.mouse.down(),
     mouseUp: () => page.mouse.up(),
     touchTap: (x, y) => page.touchscreen.tap(x, y),
-    wheel: (dx, dy) => page.mouse.wheel(dx, dy),
-    viewport: (w, h) => page.setViewportSize({ width: w, height: h }),
     reload: () => page.reload(),
     sleep,
-    screenshot: () => page.screenshot(),
     close: () => browser.close(),
+  };
+}
+
+async function openChromium({ width, height, touch, scrollbars }) {
+  const browser = await launch({ hasTouch: Boolean(touch), scrollbars });
+  const page = browser.context.pages()[0] || (await browser.context.newPage());
+  await page.setViewportSize({ width, height });
+  return {
+    ...sharedCalls(page, browser),
+    name: 'chromium',
+    context: browser.context,
+    canTouch: Boolean(touch),
+    waitFor: (fn, arg, timeout = 15000) => page.waitForFunction(fn, arg, { timeout, polling: 25 }),
+    wheel: (dx, dy) => page.mouse.wheel(dx, dy),
+    viewport: (w, h) => page.setViewportSize({ width: w, height: h }),
+    screenshot: () => page.screenshot(),
   };
 }
 
@@ -71,27 +78,14 @@ async function openFirefox({ width, height, touch }) {
   const browser = await puppeteer.launch({ browser: 'firefox', executablePath: FIREFOX, headless: true });
   const page = await browser.newPage();
   await page.setViewport({ width, height, hasTouch: Boolean(touch) });
-  const named = (key) => (key === ' ' ? 'Space' : key);
   return {
+    ...sharedCalls(page, browser),
     name: 'firefox',
-    page,
     canTouch: Boolean(touch),
-    goto: (url) => page.goto(url),
-    evaluate: (fn, arg) => page.evaluate(fn, arg),
     waitFor: (fn, arg, timeout = 15000) => page.waitForFunction(fn, { timeout, polling: 25 }, arg),
-    key: (key) => page.keyboard.press(named(key)),
-    keyDown: (key) => page.keyboard.down(named(key)),
-    keyUp: (key) => page.keyboard.up(named(key)),
-    mouseMove: (x, y) => page.mouse.move(x, y),
-    mouseDown: () => page.mouse.down(),
-    mouseUp: () => page.mouse.up(),
-    touchTap: (x, y) => page.touchscreen.tap(x, y),
     wheel: (dx, dy) => page.mouse.wheel({ deltaX: dx, deltaY: dy }),
     viewport: (w, h) => page.setViewport({ width: w, height: h, hasTouch: Boolean(touch) }),
-    reload: () => page.reload(),
-    sleep,
     screenshot: async () => Buffer.from(await page.screenshot()),
-    close: () => browser.close(),
   };
 }
 

@@ -242,6 +242,19 @@ class QuickInputWindowTest : public WindowTest {
     }
     return out;
   }
+  // Space on the title, and the main menu's picture once it waits (empty if
+  // it never came). The program parks the cursor, so the pointer goes to a
+  // place of our own before each picture.
+  std::vector<uint8_t> MainMenu() {
+    if (!MoveTo(600, 120)) return {};
+    std::this_thread::sleep_for(300ms);
+    if (!display->Xdotool({"keydown", "space"})) return {};
+    std::this_thread::sleep_for(200ms);
+    if (!display->Xdotool({"keyup", "space"})) return {};
+    std::this_thread::sleep_for(4s);
+    if (!MoveTo(600, 120)) return {};
+    return NextStill({}, 10s);
+  }
   // Waits until the picture differs from `before` and then holds still for a
   // moment: the screen the input led to.
   std::vector<uint8_t> NextStill(const std::vector<uint8_t>& before, std::chrono::milliseconds timeout) {
@@ -288,16 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Starts, TitleClickWindowTest, ::testing::Range(1, 11));
 
 TEST_F(QuickInputWindowTest, EveryClickOnABulletAndEveryKeyInAnArticleIsSeen) {
   ASSERT_TRUE(Start()) << "no window; the program said: " << Log();
-  ASSERT_TRUE(MoveTo(600, 120));
-  std::this_thread::sleep_for(300ms);
-  ASSERT_TRUE(display->Xdotool({"keydown", "space"}));
-  std::this_thread::sleep_for(200ms);
-  ASSERT_TRUE(display->Xdotool({"keyup", "space"}));
-  // The main menu, waiting: the program parks the cursor, so take the pointer
-  // to a place of our own before each picture.
-  std::this_thread::sleep_for(4s);
-  ASSERT_TRUE(MoveTo(600, 120));
-  const auto mainMenu = NextStill({}, 10s);
+  const auto mainMenu = MainMenu();
   ASSERT_FALSE(mainMenu.empty()) << Log();
 
   for (int click = 0; click < 10; ++click) {
@@ -449,14 +453,7 @@ TEST_F(QuickInputWindowTest, AlternatingClicksOnTheBarTurnEachPageTheWayTheyWere
   // click seen at the other button's place would move the pages off by two
   // for good, so each batch of twenty ends on page 4 again.
   ASSERT_TRUE(Start()) << "no window; the program said: " << Log();
-  ASSERT_TRUE(MoveTo(600, 120));
-  std::this_thread::sleep_for(300ms);
-  ASSERT_TRUE(display->Xdotool({"keydown", "space"}));
-  std::this_thread::sleep_for(200ms);
-  ASSERT_TRUE(display->Xdotool({"keyup", "space"}));
-  std::this_thread::sleep_for(4s);
-  ASSERT_TRUE(MoveTo(600, 120));
-  const auto mainMenu = NextStill({}, 10s);
+  const auto mainMenu = MainMenu();
   ASSERT_FALSE(mainMenu.empty()) << Log();
   // "Sharewarowe rodzynki", then three taps of Right to page 4.
   ASSERT_TRUE(MoveTo(236, 102));
