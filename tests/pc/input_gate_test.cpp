@@ -47,6 +47,15 @@ class InputGateTest : public MachineTest {
     pc::SetIntVec(9, &TakeByte);
     (void)StatusButtons();
   }
+  // A phone's taps at x 100 and 500 in turn, all given at once: each tap's
+  // motion, press and release together.
+  void QueueAlternatingTaps(int taps) {
+    for (int i = 0; i < taps; ++i) {
+      machine->mouse.MoveTo(i % 2 == 0 ? 100 : 500, 80);
+      machine->mouse.SetButtons(1);
+      machine->mouse.SetButtons(0);
+    }
+  }
   void Send(std::initializer_list<uint8_t> bytes) {
     for (uint8_t b : bytes) machine->keyboard.Send(b);
   }
@@ -209,11 +218,7 @@ TEST_F(InputGateTest, TapsAtAlternatingPlacesAreEachSeenWhereTheyWereMade) {
   std::vector<int> pressedAt;
   RunProgram([&] {
     Start();
-    for (int i = 0; i < 100; ++i) {
-      machine->mouse.MoveTo(i % 2 == 0 ? 100 : 500, 80);
-      machine->mouse.SetButtons(1);
-      machine->mouse.SetButtons(0);
-    }
+    QueueAlternatingTaps(100);
     bool down = false;
     for (int frame = 0; frame < 1000 && pressedAt.size() < 100; ++frame) {
       const pc::Registers regs = MouseStatus();
@@ -232,11 +237,7 @@ TEST_F(InputGateTest, TheProgramsOwnMoveLeavesEachWaitingTapWhereItWasMade) {
   std::vector<int> pressedAt;
   RunProgram([&] {
     Start();
-    for (int i = 0; i < 10; ++i) {
-      machine->mouse.MoveTo(i % 2 == 0 ? 100 : 500, 80);
-      machine->mouse.SetButtons(1);
-      machine->mouse.SetButtons(0);
-    }
+    QueueAlternatingTaps(10);
     bool down = false;
     for (int frame = 0; frame < 200 && pressedAt.size() < 10; ++frame) {
       const pc::Registers regs = MouseStatus();

@@ -255,6 +255,13 @@ class QuickInputWindowTest : public WindowTest {
     if (!MoveTo(600, 120)) return {};
     return NextStill({}, 10s);
   }
+  // A click at a mouse-driver position, and the still picture it led to
+  // (empty if the picture never changed from `before`).
+  std::vector<uint8_t> ClickFor(int dx, int dy, const std::vector<uint8_t>& before) {
+    using namespace std::chrono_literals;
+    if (!MoveTo(dx, dy) || !display->Xdotool({"click", "1"}) || !MoveTo(600, 120)) return {};
+    return NextStill(before, 5s);
+  }
   // Waits until the picture differs from `before` and then holds still for a
   // moment: the screen the input led to.
   std::vector<uint8_t> NextStill(const std::vector<uint8_t>& before, std::chrono::milliseconds timeout) {
@@ -306,27 +313,16 @@ TEST_F(QuickInputWindowTest, EveryClickOnABulletAndEveryKeyInAnArticleIsSeen) {
 
   for (int click = 0; click < 10; ++click) {
     SCOPED_TRACE("click " + std::to_string(click + 1));
-    ASSERT_TRUE(MoveTo(236, 82));  // the bullet of "Kacik kodera"
-    ASSERT_TRUE(display->Xdotool({"click", "1"}));
-    ASSERT_TRUE(MoveTo(600, 120));
-    const auto menu = NextStill(mainMenu, 5s);
+    const auto menu = ClickFor(236, 82, mainMenu);  // the bullet of "Kacik kodera"
     ASSERT_FALSE(menu.empty()) << "the click on the bullet was not seen";
-    ASSERT_TRUE(MoveTo(442, 186));  // back to the main menu
-    ASSERT_TRUE(display->Xdotool({"click", "1"}));
-    ASSERT_TRUE(MoveTo(600, 120));
-    ASSERT_EQ(NextStill(menu, 5s), mainMenu) << "the click on the main-menu button was not seen";
+    // Back to the main menu.
+    ASSERT_EQ(ClickFor(442, 186, menu), mainMenu) << "the click on the main-menu button was not seen";
   }
 
   // "Sharewarowe rodzynki", seven pages: six taps of Right, then four of Left.
-  ASSERT_TRUE(MoveTo(236, 102));
-  ASSERT_TRUE(display->Xdotool({"click", "1"}));
-  ASSERT_TRUE(MoveTo(600, 120));
-  const auto section = NextStill(mainMenu, 5s);
+  const auto section = ClickFor(236, 102, mainMenu);
   ASSERT_FALSE(section.empty());
-  ASSERT_TRUE(MoveTo(236, 92));
-  ASSERT_TRUE(display->Xdotool({"click", "1"}));
-  ASSERT_TRUE(MoveTo(600, 120));
-  auto page = NextStill(section, 5s);
+  auto page = ClickFor(236, 92, section);
   ASSERT_FALSE(page.empty());
   std::vector<std::vector<uint8_t>> pages{page};
   for (int tap = 0; tap < 10; ++tap) {
@@ -456,15 +452,9 @@ TEST_F(QuickInputWindowTest, AlternatingClicksOnTheBarTurnEachPageTheWayTheyWere
   const auto mainMenu = MainMenu();
   ASSERT_FALSE(mainMenu.empty()) << Log();
   // "Sharewarowe rodzynki", then three taps of Right to page 4.
-  ASSERT_TRUE(MoveTo(236, 102));
-  ASSERT_TRUE(display->Xdotool({"click", "1"}));
-  ASSERT_TRUE(MoveTo(600, 120));
-  const auto section = NextStill(mainMenu, 5s);
+  const auto section = ClickFor(236, 102, mainMenu);
   ASSERT_FALSE(section.empty());
-  ASSERT_TRUE(MoveTo(236, 92));
-  ASSERT_TRUE(display->Xdotool({"click", "1"}));
-  ASSERT_TRUE(MoveTo(600, 120));
-  auto page = NextStill(section, 5s);
+  auto page = ClickFor(236, 92, section);
   ASSERT_FALSE(page.empty());
   for (int tap = 0; tap < 3; ++tap) {
     ASSERT_TRUE(display->Xdotool({"key", "Right"}));
